@@ -1,0 +1,28 @@
+# Installs the Debian packages the project needs, skipping those already present.
+# Sourced by scripts/run and scripts/test; needs no input.
+kelvorin_packages=(
+  cmake g++ make ninja-build pkg-config
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
+  libbox2d-dev libpugixml-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+kelvorin_install_deps() {
+  local missing=() pkg
+  for pkg in "${kelvorin_packages[@]}" "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local apt=(apt-get)
+  [ "$(id -u)" -ne 0 ] && apt=(sudo apt-get)
+  export DEBIAN_FRONTEND=noninteractive
+  "${apt[@]}" update -qq
+  "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+kelvorin_jobs() {
+  nproc 2>/dev/null || echo 2
+}

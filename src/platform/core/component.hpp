@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/core/math.hpp"
+#include "platform/core/node.hpp"
+#include "platform/core/object.hpp"
+#include "platform/routine/routine.hpp"
+
+namespace kelvorin::platform::core {
+
+/// What a solid contact reports to both sides.
+struct Collision {
+  /// The other side's node and collider component.
+  Node* Other = nullptr;
+  Component* OtherCollider = nullptr;
+  /// Contact point in world units and the normal pointing from the other side to this one.
+  Vec2 Point;
+  Vec2 Normal;
+  /// Velocity of this body relative to the other, in world units per second.
+  Vec2 RelativeVelocity;
+  std::string_view OtherTag() const;
+};
+
+/// Base of everything attached to a node. The frame runner calls the lifecycle steps (see the frame
+/// order in the engine notes): creation once on the first activation, enable/disable as the component
+/// and its node change state, start once before the first update, then update, late update and fixed
+/// step while active and enabled. Physics calls the contact reports; the application its pause and quit.
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  Node* GetNode() const { return _node; }
+  bool Enabled() const { return _enabled; }
+  /// Disabling stops the update steps only; timed sequences and physics reports go on.
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const { return _node->GetComponent<T>(); }
+
+  /// Starts a timed sequence owned by this component; it runs synchronously to its first wait. A
+  /// component whose node is inactive cannot start one (logged once; the sequence is dropped).
+  routine::RoutineHandle StartRoutine(routine::Routine routine);
+  void StopRoutine(routine::RoutineHandle handle);
+  /// Ends every sequence this component owns.
+  void StopAllRoutines();
+
+  // Lifecycle steps. The defaults do nothing.
+  virtual void OnCreate() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnFixedUpdate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  /// `other` is the other side's collider component.
+  virtual void OnTriggerEnter(Component& other) { (void)other; }
+  virtual void OnTriggerStay(Component& other) { (void)other; }
+  virtual void OnTriggerExit(Component& other) { (void)other; }
+  virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
+  virtual void OnApplicationQuit() {}
+
+  bool HasStarted() const { return _started; }
+  bool HasBeenCreated() const { return _created; }
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class Node;
+  friend class Scene;
+  Node* _node = nullptr;
+  size_t _registryIndex = 0;
+  bool _enabled = true;
+  bool _created = false;
+  bool _started = false;
+  bool _enableDelivered = false;
+  bool _destroying = false;
+};
+
+}  // namespace kelvorin::platform::core

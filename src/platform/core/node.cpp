@@ -1,0 +1,234 @@
+#include "platform/core/node.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/component.hpp"
+#include "platform/core/mathf.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/log/log.hpp"
+
+namespace kelvorin::platform::core {
+namespace {
+
+Vec2 Rotate(Vec2 v, float degrees) {
+  if (degrees == 0.f) return v;
+  double r = (double)degrees * (double)Mathf::Deg2Rad;
+  float c = (float)std::cos(r), s = (float)std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+float SafeDivide(float a, float b) { return b != 0.f ? a / b : 0.f; }
+
+}  // namespace
+
+Node::~Node() {
+  // Children first, then components, so a component's destructor never sees a half-deleted subtree.
+  _children.clear();
+  _components.clear();
+  --Scene::Instance()._nodeCount;
+}
+
+void Node::Attach(std::unique_ptr<Component> component) {
+  Component* c = component.get();
+  c->_node = this;
+  _components.push_back(std::move(component));
+  Scene& scene = Scene::Instance();
+  scene.Register(c);
+  if (_activeInHierarchy && !_destroying) {
+    std::vector<Component*> one{c};
+    scene.Activate(one);
+  }
+}
+
+void Node::DetachComponent(Component* component) {
+  auto it = std::find_if(_components.begin(), _components.end(),
+                         [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
+  if (it != _components.end()) _components.erase(it);
+}
+
+void Node::SetParent(Node* parent, bool worldPositionStays) {
+  if (parent == _parent) return;
+  for (Node* p = parent; p; p = p->_parent) {
+    if (p == this) {
+      log::Error("Node::SetParent: a node cannot become a child of itself or of its own descendant");
+      return;
+    }
+  }
+  Vec3 worldPos = Position();
+  Vec3 worldEuler = EulerAngles();
+  Vec3 worldScale = LossyScale();
+
+  Scene& scene = Scene::Instance();
+  std::vector<std::unique_ptr<Node>>& from = _parent ? _parent->_children : scene._roots;
+  auto it = std::find_if(from.begin(), from.end(), [&](const std::unique_ptr<Node>& n) { return n.get() == this; });
+  assert(it != from.end() && "node missing from its parent's children");
+  std::unique_ptr<Node> self = std::move(*it);
+  from.erase(it);
+  std::vector<std::unique_ptr<Node>>& to = parent ? parent->_children : scene._roots;
+  to.push_back(std::move(self));
+  _parent = parent;
+  if (parent) _persistent = false;
+  ++_version;
+
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetEulerAngles(worldEuler);
+    Vec3 parentScale = _parent ? _parent->LossyScale() : Vec3::One();
+    SetLocalScale({SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                   SafeDivide(worldScale.z, parentScale.z)});
+  }
+
+  std::vector<Component*> on, off;
+  UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true, on, off);
+  scene.Deactivate(off);
+  scene.Activate(on);
+}
+
+static std::vector<std::unique_ptr<Node>>& Siblings(Node* node, std::vector<std::unique_ptr<Node>>& roots,
+                                                     std::vector<std::unique_ptr<Node>>* parentChildren) {
+  (void)node;
+  return parentChildren ? *parentChildren : roots;
+}
+
+void Node::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
+void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+void Node::SetSiblingIndex(size_t index) {
+  auto& list = Siblings(this, Scene::Instance()._roots, _parent ? &_parent->_children : nullptr);
+  auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Node>& n) { return n.get() == this; });
+  if (it == list.end()) return;
+  std::unique_ptr<Node> self = std::move(*it);
+  list.erase(it);
+  index = std::min(index, list.size());
+  list.insert(list.begin() + (std::ptrdiff_t)index, std::move(self));
+}
+
+size_t Node::SiblingIndex() const {
+  const auto& list = _parent ? _parent->_children : Scene::Instance()._roots;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == this) return i;
+  return 0;
+}
+
+Node* Node::Find(std::string_view path) const {
+  const Node* cur = this;
+  while (!path.empty() && cur) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Node* next = nullptr;
+    for (auto& c : cur->_children)
+      if (c->Name == part) {
+        next = c.get();
+        break;
+      }
+    cur = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Node*>(cur);
+}
+
+Node* Node::FindDeep(std::string_view name) const {
+  for (auto& c : _children) {
+    if (c->Name == name) return c.get();
+    if (Node* n = c->FindDeep(name)) return n;
+  }
+  return nullptr;
+}
+
+std::string Node::Path() const {
+  if (!_parent) return Name;
+  return _parent->Path() + "/" + Name;
+}
+
+Node* Node::Root() {
+  Node* n = this;
+  while (n->_parent) n = n->_parent;
+  return n;
+}
+
+bool Node::IsChildOf(const Node* ancestor) const {
+  for (const Node* p = this; p; p = p->_parent)
+    if (p == ancestor) return true;
+  return false;
+}
+
+void Node::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  _activeSelf = active;
+  std::vector<Component*> on, off;
+  UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true, on, off);
+  Scene& scene = Scene::Instance();
+  scene.Deactivate(off);
+  scene.Activate(on);
+}
+
+void Node::UpdateActiveInHierarchy(bool parentActive, std::vector<Component*>& becameActive,
+                                   std::vector<Component*>& becameInactive) {
+  bool now = parentActive && _activeSelf;
+  if (now == _activeInHierarchy) return;
+  _activeInHierarchy = now;
+  for (auto& c : _components) (now ? becameActive : becameInactive).push_back(c.get());
+  for (auto& child : _children) child->UpdateActiveInHierarchy(now, becameActive, becameInactive);
+}
+
+void Node::MarkDestroying() {
+  _destroying = true;
+  for (auto& c : _components) c->_destroying = true;
+  for (auto& child : _children) child->MarkDestroying();
+}
+
+void Node::SetLocalPosition(Vec3 p) {
+  _localPosition = p;
+  ++_version;
+}
+
+Vec3 Node::Position() const {
+  if (!_parent) return _localPosition;
+  return _parent->TransformPoint(_localPosition);
+}
+
+void Node::SetPosition(Vec3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
+
+void Node::SetLocalEulerAngles(Vec3 e) {
+  _localEuler = e;
+  ++_version;
+}
+
+Vec3 Node::EulerAngles() const { return {_localEuler.x, _localEuler.y, Angle()}; }
+
+void Node::SetEulerAngles(Vec3 e) {
+  float parentAngle = _parent ? _parent->Angle() : 0.f;
+  SetLocalEulerAngles({e.x, e.y, e.z - parentAngle});
+}
+
+float Node::Angle() const { return _parent ? _parent->Angle() + _localEuler.z : _localEuler.z; }
+
+void Node::SetLocalScale(Vec3 s) {
+  _localScale = s;
+  ++_version;
+}
+
+Vec3 Node::LossyScale() const { return _parent ? _parent->LossyScale().Scale(_localScale) : _localScale; }
+
+Vec3 Node::TransformPoint(Vec3 local) const {
+  Vec3 scale = LossyScale();
+  Vec2 r = Rotate({local.x * scale.x, local.y * scale.y}, Angle());
+  Vec3 origin = Position();
+  return {origin.x + r.x, origin.y + r.y, origin.z + local.z * scale.z};
+}
+
+Vec3 Node::InverseTransformPoint(Vec3 world) const {
+  Vec3 origin = Position();
+  Vec3 scale = LossyScale();
+  Vec2 r = Rotate({world.x - origin.x, world.y - origin.y}, -Angle());
+  return {SafeDivide(r.x, scale.x), SafeDivide(r.y, scale.y), SafeDivide(world.z - origin.z, scale.z)};
+}
+
+uint64_t Node::TransformVersion() const {
+  uint64_t v = 0;
+  for (const Node* n = this; n; n = n->_parent) v += n->_version;
+  return v;
+}
+
+}  // namespace kelvorin::platform::core

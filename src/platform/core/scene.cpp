@@ -1,0 +1,292 @@
+#include "platform/core/scene.hpp"
+
+#include <algorithm>
+
+#include "platform/log/log.hpp"
+#include "platform/time/game_time.hpp"
+
+namespace kelvorin::platform::core {
+
+Scene& Scene::Instance() {
+  static Scene scene;
+  return scene;
+}
+
+Node* Scene::CreateNode(std::string name, Node* parent) {
+  std::unique_ptr<Node> node(new Node());
+  Node* raw = node.get();
+  raw->Name = std::move(name);
+  raw->_parent = parent;
+  ++_nodeCount;
+  if (parent) {
+    raw->_activeInHierarchy = parent->_activeInHierarchy;
+    if (parent->_destroying) raw->_destroying = true;
+    parent->_children.push_back(std::move(node));
+  } else {
+    _roots.push_back(std::move(node));
+  }
+  return raw;
+}
+
+void Scene::Register(Component* component) {
+  component->_registryIndex = _components.size();
+  _components.push_back(component);
+  ++_liveComponents;
+}
+
+void Scene::Unregister(Component* component) {
+  size_t i = component->_registryIndex;
+  if (i < _components.size() && _components[i] == component) {
+    _components[i] = nullptr;
+    --_liveComponents;
+  }
+}
+
+void Scene::ForEachComponent(const std::function<void(Component&)>& f) const {
+  for (size_t i = 0; i < _components.size(); ++i)
+    if (Component* c = _components[i]) f(*c);
+}
+
+Scene::BuildScope::BuildScope() { ++Scene::Instance()._buildDepth; }
+
+Scene::BuildScope::~BuildScope() {
+  Scene& s = Scene::Instance();
+  if (--s._buildDepth > 0) return;
+  while (!s._buildQueue.empty()) {
+    std::vector<Component*> queue;
+    queue.swap(s._buildQueue);
+    // A component queued here may have been deleted by an earlier one's creation step only through
+    // DestroyImmediate, which builders do not use; destroys requested here are deferred.
+    for (Component* c : queue) {
+      if (!c->_node->_activeInHierarchy) continue;
+      if (!c->_created) s.RunCreate(c);
+      if (c->_enabled && c->_node->_activeInHierarchy && !c->_enableDelivered) s.RunEnable(c);
+    }
+  }
+}
+
+void Scene::RunCreate(Component* c) {
+  c->_created = true;
+  c->OnCreate();
+  c->OnApplicationPause(false);
+}
+
+void Scene::RunEnable(Component* c) {
+  if (c->_enableDelivered) return;
+  c->_enableDelivered = true;
+  c->OnEnable();
+  if (!c->_started) RequestStart(c);
+}
+
+void Scene::RunDisable(Component* c) {
+  if (!c->_enableDelivered) return;
+  c->_enableDelivered = false;
+  c->OnDisable();
+}
+
+void Scene::RequestStart(Component* c) { _pendingStarts.emplace_back(c); }
+
+void Scene::Activate(std::vector<Component*>& components) {
+  if (_buildDepth > 0) {
+    _buildQueue.insert(_buildQueue.end(), components.begin(), components.end());
+    return;
+  }
+  for (Component* c : components) {
+    if (!c->_node->_activeInHierarchy) continue;
+    if (!c->_created) RunCreate(c);
+    if (c->_enabled && c->_node->_activeInHierarchy) RunEnable(c);
+  }
+}
+
+void Scene::Deactivate(std::vector<Component*>& components) {
+  for (Component* c : components) {
+    RunDisable(c);
+    routine::Scheduler::Instance().StopOwnedBy(c->Id());
+  }
+}
+
+void Scene::RunPendingStarts() {
+  // Components that become due while this runs (made by a start step) are handled in the same pass.
+  std::vector<Handle<Component>> keep;
+  for (size_t i = 0; i < _pendingStarts.size(); ++i) {
+    Component* c = _pendingStarts[i].Get();
+    if (!c || c->_started) continue;
+    if (!c->IsActiveAndEnabled()) {
+      keep.push_back(_pendingStarts[i]);
+      continue;
+    }
+    c->_started = true;
+    c->OnStart();
+  }
+  _pendingStarts.swap(keep);
+}
+
+template <class F>
+void Scene::ForEachActive(F&& f) {
+  ++_iterating;
+  for (size_t i = 0; i < _components.size(); ++i) {
+    Component* c = _components[i];
+    if (c && c->_started && c->_enabled && c->_node->_activeInHierarchy) f(c);
+  }
+  --_iterating;
+}
+
+void Scene::FixedUpdate() {
+  ForEachActive([](Component* c) { c->OnFixedUpdate(); });
+}
+void Scene::Update() {
+  ForEachActive([](Component* c) { c->OnUpdate(); });
+}
+void Scene::LateUpdate() {
+  ForEachActive([](Component* c) { c->OnLateUpdate(); });
+}
+
+void Scene::Destroy(Node* node) {
+  if (!node || node->_destroying) return;
+  node->MarkDestroying();
+  _destroyQueue.emplace_back(node);
+}
+
+void Scene::Destroy(Node* node, float delaySeconds) {
+  if (!node) return;
+  if (delaySeconds <= 0.f) {
+    Destroy(node);
+    return;
+  }
+  _delayed.push_back({Handle<Node>(node), time::Time::timeAsDouble() + (double)delaySeconds});
+}
+
+void Scene::Destroy(Component* component) {
+  if (!component || component->_destroying) return;
+  component->_destroying = true;
+  _componentDestroyQueue.emplace_back(component);
+}
+
+void Scene::CollectSubtree(Node* node, std::vector<Component*>& out) {
+  for (auto& c : node->_components) out.push_back(c.get());
+  for (auto& child : node->_children) CollectSubtree(child.get(), out);
+}
+
+void Scene::DestroyNow(Node* node) {
+  node->MarkDestroying();
+  std::vector<Component*> comps;
+  CollectSubtree(node, comps);
+  for (Component* c : comps) {
+    RunDisable(c);
+    routine::Scheduler::Instance().StopOwnedBy(c->Id());
+  }
+  for (Component* c : comps)
+    if (c->_created) c->OnDestroy();
+  auto& list = node->_parent ? node->_parent->_children : _roots;
+  auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Node>& n) { return n.get() == node; });
+  if (it != list.end()) {
+    std::unique_ptr<Node> owned = std::move(*it);
+    list.erase(it);
+    owned.reset();
+  }
+}
+
+void Scene::DestroyImmediate(Node* node) {
+  if (node) DestroyNow(node);
+}
+
+void Scene::FlushDestroys() {
+  if (!_delayed.empty()) {
+    double now = time::Time::timeAsDouble();
+    for (size_t i = 0; i < _delayed.size();) {
+      if (!_delayed[i].node) {
+        _delayed.erase(_delayed.begin() + (std::ptrdiff_t)i);
+      } else if (_delayed[i].at <= now) {
+        Node* n = _delayed[i].node.Get();
+        _delayed.erase(_delayed.begin() + (std::ptrdiff_t)i);
+        Destroy(n);
+      } else {
+        ++i;
+      }
+    }
+  }
+  while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
+    std::vector<Handle<Component>> comps;
+    comps.swap(_componentDestroyQueue);
+    for (auto& h : comps) {
+      Component* c = h.Get();
+      if (!c) continue;
+      RunDisable(c);
+      routine::Scheduler::Instance().StopOwnedBy(c->Id());
+      if (c->_created) c->OnDestroy();
+      c->_node->DetachComponent(c);
+    }
+    std::vector<Handle<Node>> nodes;
+    nodes.swap(_destroyQueue);
+    for (auto& h : nodes)
+      if (Node* n = h.Get()) DestroyNow(n);
+  }
+  if (_iterating == 0 && _liveComponents * 2 < _components.size()) {
+    _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
+    for (size_t i = 0; i < _components.size(); ++i) _components[i]->_registryIndex = i;
+  }
+}
+
+void Scene::MarkPersistent(Node* node) {
+  if (!node) return;
+  node->Root()->_persistent = true;
+}
+
+bool Scene::IsPersistent(const Node* node) const {
+  const Node* n = node;
+  while (n && n->_parent) n = n->_parent;
+  return n && n->_persistent;
+}
+
+Node* Scene::FindNode(std::string_view name) const {
+  for (auto& r : _roots) {
+    if (!r->_activeInHierarchy) continue;
+    if (r->Name == name) return r.get();
+    std::vector<Node*> stack{r.get()};
+    while (!stack.empty()) {
+      Node* n = stack.back();
+      stack.pop_back();
+      for (auto it = n->_children.rbegin(); it != n->_children.rend(); ++it) {
+        if (!(*it)->_activeInHierarchy) continue;
+        if ((*it)->Name == name) return it->get();
+        stack.push_back(it->get());
+      }
+    }
+  }
+  return nullptr;
+}
+
+void Scene::BroadcastApplicationPause(bool paused) {
+  ++_iterating;
+  for (size_t i = 0; i < _components.size(); ++i)
+    if (Component* c = _components[i]; c && c->_created) c->OnApplicationPause(paused);
+  --_iterating;
+}
+
+void Scene::BroadcastApplicationQuit() {
+  ++_iterating;
+  for (size_t i = 0; i < _components.size(); ++i)
+    if (Component* c = _components[i]; c && c->_created) c->OnApplicationQuit();
+  --_iterating;
+}
+
+void Scene::UnloadNonPersistent() {
+  std::vector<Node*> doomed;
+  for (auto& r : _roots)
+    if (!r->_persistent) doomed.push_back(r.get());
+  for (Node* n : doomed) DestroyNow(n);
+}
+
+void Scene::Clear() {
+  while (!_roots.empty()) DestroyNow(_roots.back().get());
+  _pendingStarts.clear();
+  _destroyQueue.clear();
+  _componentDestroyQueue.clear();
+  _delayed.clear();
+  _buildQueue.clear();
+  _components.clear();
+  _liveComponents = 0;
+  routine::Scheduler::Instance().Clear();
+}
+
+}  // namespace kelvorin::platform::core
