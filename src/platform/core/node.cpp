@@ -36,7 +36,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
   Scene& scene = Scene::Instance();
   scene.Register(c);
   if (_activeInHierarchy && !_destroying) {
-    std::vector<Component*> one{c};
+    Component* one[1] = {c};
     scene.Activate(one);
   }
 }
@@ -79,23 +79,18 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
                    SafeDivide(worldScale.z, parentScale.z)});
   }
 
-  std::vector<Component*> on, off;
-  UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true, on, off);
-  scene.Deactivate(off);
-  scene.Activate(on);
-}
-
-static std::vector<std::unique_ptr<Node>>& Siblings(Node* node, std::vector<std::unique_ptr<Node>>& roots,
-                                                     std::vector<std::unique_ptr<Node>>* parentChildren) {
-  (void)node;
-  return parentChildren ? *parentChildren : roots;
+  Scene::ActivationLists& lists = scene.AcquireLists();
+  UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true, lists.on, lists.off);
+  scene.Deactivate(lists.off);
+  scene.Activate(lists.on);
+  scene.ReleaseLists();
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
 void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 void Node::SetSiblingIndex(size_t index) {
-  auto& list = Siblings(this, Scene::Instance()._roots, _parent ? &_parent->_children : nullptr);
+  auto& list = _parent ? _parent->_children : Scene::Instance()._roots;
   auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Node>& n) { return n.get() == this; });
   if (it == list.end()) return;
   std::unique_ptr<Node> self = std::move(*it);
@@ -156,11 +151,12 @@ bool Node::IsChildOf(const Node* ancestor) const {
 void Node::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
-  std::vector<Component*> on, off;
-  UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true, on, off);
   Scene& scene = Scene::Instance();
-  scene.Deactivate(off);
-  scene.Activate(on);
+  Scene::ActivationLists& lists = scene.AcquireLists();
+  UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true, lists.on, lists.off);
+  scene.Deactivate(lists.off);
+  scene.Activate(lists.on);
+  scene.ReleaseLists();
 }
 
 void Node::UpdateActiveInHierarchy(bool parentActive, std::vector<Component*>& becameActive,

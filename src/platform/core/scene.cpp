@@ -86,7 +86,15 @@ void Scene::RunDisable(Component* c) {
 
 void Scene::RequestStart(Component* c) { _pendingStarts.emplace_back(c); }
 
-void Scene::Activate(std::vector<Component*>& components) {
+Scene::ActivationLists& Scene::AcquireLists() {
+  if (_listsDepth == _lists.size()) _lists.push_back(std::make_unique<ActivationLists>());
+  ActivationLists& lists = *_lists[_listsDepth++];
+  lists.on.clear();
+  lists.off.clear();
+  return lists;
+}
+
+void Scene::Activate(std::span<Component* const> components) {
   if (_buildDepth > 0) {
     _buildQueue.insert(_buildQueue.end(), components.begin(), components.end());
     return;
@@ -98,7 +106,7 @@ void Scene::Activate(std::vector<Component*>& components) {
   }
 }
 
-void Scene::Deactivate(std::vector<Component*>& components) {
+void Scene::Deactivate(std::span<Component* const> components) {
   for (Component* c : components) {
     RunDisable(c);
     routine::Scheduler::Instance().StopOwnedBy(c->Id());
@@ -107,18 +115,19 @@ void Scene::Deactivate(std::vector<Component*>& components) {
 
 void Scene::RunPendingStarts() {
   // Components that become due while this runs (made by a start step) are handled in the same pass.
-  std::vector<Handle<Component>> keep;
+  if (_pendingStarts.empty()) return;
+  _pendingKeep.clear();
   for (size_t i = 0; i < _pendingStarts.size(); ++i) {
     Component* c = _pendingStarts[i].Get();
     if (!c || c->_started) continue;
     if (!c->IsActiveAndEnabled()) {
-      keep.push_back(_pendingStarts[i]);
+      _pendingKeep.push_back(_pendingStarts[i]);
       continue;
     }
     c->_started = true;
     c->OnStart();
   }
-  _pendingStarts.swap(keep);
+  _pendingStarts.swap(_pendingKeep);
 }
 
 template <class F>

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,8 +85,15 @@ class Scene {
   Scene() = default;
   void Register(Component* component);
   void Unregister(Component* component);
-  void Activate(std::vector<Component*>& components);
-  void Deactivate(std::vector<Component*>& components);
+  void Activate(std::span<Component* const> components);
+  void Deactivate(std::span<Component* const> components);
+  /// Reusable lists for activation changes, one pair per nesting level, so steady frames allocate nothing.
+  struct ActivationLists {
+    std::vector<Component*> on;
+    std::vector<Component*> off;
+  };
+  ActivationLists& AcquireLists();
+  void ReleaseLists() { --_listsDepth; }
   void RunCreate(Component* component);
   void RunEnable(Component* component);
   void RunDisable(Component* component);
@@ -99,6 +107,9 @@ class Scene {
   std::vector<Component*> _components;
   size_t _liveComponents = 0;
   std::vector<Handle<Component>> _pendingStarts;
+  std::vector<Handle<Component>> _pendingKeep;
+  std::vector<std::unique_ptr<ActivationLists>> _lists;
+  size_t _listsDepth = 0;
   std::vector<Handle<Node>> _destroyQueue;
   std::vector<Handle<Component>> _componentDestroyQueue;
   struct DelayedDestroy {
