@@ -13,7 +13,8 @@ std::string FormatFloat(float value) {
 
   // 17 correctly rounded significant digits of the exact value: "d.dddddddddddddddde±XX".
   char raw[40];
-  auto [end, ec] = std::to_chars(raw, raw + sizeof raw, std::fabs((double)value), std::chars_format::scientific, 16);
+  auto [end, ec] =
+      std::to_chars(raw, raw + sizeof raw, std::fabs((double)value), std::chars_format::scientific, 16);
   if (ec != std::errc()) return "NaN";  // cannot happen: the buffer holds any double
   std::string_view text(raw, (size_t)(end - raw));
   size_t ePos = text.find('e');

@@ -54,7 +54,8 @@ DateTime AddScaled(DateTime t, double value, double unitMilliseconds) {
   int64_t whole = Mathf::SaturateToInt64(millis);
   const int64_t limit = MaxTicks / TicksPerMillisecond + 1;
   if (std::isnan(millis) || whole > limit || whole < -limit) {
-    log::Once(log::Level::Error, "DateTime.AddOutOfRange", "DateTime: an added amount is out of range; the date is clamped");
+    log::Once(log::Level::Error, "DateTime.AddOutOfRange",
+              "DateTime: an added amount is out of range; the date is clamped");
     return DateTime(whole < 0 ? 0 : MaxTicks);
   }
   return t.AddTicks(whole * TicksPerMillisecond);
@@ -82,12 +83,22 @@ bool ReadDigits(std::string_view text, size_t at, size_t count, int& value) {
 
 }  // namespace
 
-TimeSpan TimeSpan::FromSeconds(double seconds) { return SpanScaled(seconds, 1000.0); }
-TimeSpan TimeSpan::FromMinutes(double minutes) { return SpanScaled(minutes, 60'000.0); }
-TimeSpan TimeSpan::FromHours(double hours) { return SpanScaled(hours, 3'600'000.0); }
-TimeSpan TimeSpan::FromDays(double days) { return SpanScaled(days, 86'400'000.0); }
+TimeSpan TimeSpan::FromSeconds(double seconds) {
+  return SpanScaled(seconds, 1000.0);
+}
+TimeSpan TimeSpan::FromMinutes(double minutes) {
+  return SpanScaled(minutes, 60'000.0);
+}
+TimeSpan TimeSpan::FromHours(double hours) {
+  return SpanScaled(hours, 3'600'000.0);
+}
+TimeSpan TimeSpan::FromDays(double days) {
+  return SpanScaled(days, 86'400'000.0);
+}
 
-bool DateTime::IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool DateTime::IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DateTime::DaysInMonth(int year, int month) {
   if (month < 1 || month > 12) return 0;
@@ -110,22 +121,41 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
   return DateTime(ticks);
 }
 
-DateTime DateTime::Now() { return DateTime(LocalClock::NowTicks()); }
+DateTime DateTime::Now() {
+  return DateTime(LocalClock::NowTicks());
+}
 
-int DateTime::Year() const { return SplitDate(_ticks).year; }
-int DateTime::Month() const { return SplitDate(_ticks).month; }
-int DateTime::Day() const { return SplitDate(_ticks).day; }
-int DateTime::DayOfYear() const { return SplitDate(_ticks).dayOfYear; }
+int DateTime::Year() const {
+  return SplitDate(_ticks).year;
+}
+int DateTime::Month() const {
+  return SplitDate(_ticks).month;
+}
+int DateTime::Day() const {
+  return SplitDate(_ticks).day;
+}
+int DateTime::DayOfYear() const {
+  return SplitDate(_ticks).dayOfYear;
+}
 
-DateTime DateTime::AddDays(double days) const { return AddScaled(*this, days, 86'400'000.0); }
-DateTime DateTime::AddHours(double hours) const { return AddScaled(*this, hours, 3'600'000.0); }
-DateTime DateTime::AddMinutes(double minutes) const { return AddScaled(*this, minutes, 60'000.0); }
-DateTime DateTime::AddSeconds(double seconds) const { return AddScaled(*this, seconds, 1000.0); }
+DateTime DateTime::AddDays(double days) const {
+  return AddScaled(*this, days, 86'400'000.0);
+}
+DateTime DateTime::AddHours(double hours) const {
+  return AddScaled(*this, hours, 3'600'000.0);
+}
+DateTime DateTime::AddMinutes(double minutes) const {
+  return AddScaled(*this, minutes, 60'000.0);
+}
+DateTime DateTime::AddSeconds(double seconds) const {
+  return AddScaled(*this, seconds, 1000.0);
+}
 
 DateTime DateTime::AddTicks(int64_t ticks) const {
   // _ticks is within [0, MaxTicks], so these comparisons cannot overflow.
   if (ticks > MaxTicks - _ticks || ticks < -_ticks) {
-    log::Once(log::Level::Error, "DateTime.AddOutOfRange", "DateTime: an added amount is out of range; the date is clamped");
+    log::Once(log::Level::Error, "DateTime.AddOutOfRange",
+              "DateTime: an added amount is out of range; the date is clamped");
     return DateTime(ticks < 0 ? 0 : MaxTicks);
   }
   return DateTime(_ticks + ticks);
@@ -153,7 +183,8 @@ std::optional<DateTime> DateTime::ParseIso(std::string_view text) {
   int year, month, day, hour, minute, second;
   if (text.size() < 19 || !ReadDigits(text, 0, 4, year) || text[4] != '-' || !ReadDigits(text, 5, 2, month) ||
       text[7] != '-' || !ReadDigits(text, 8, 2, day) || text[10] != 'T' || !ReadDigits(text, 11, 2, hour) ||
-      text[13] != ':' || !ReadDigits(text, 14, 2, minute) || text[16] != ':' || !ReadDigits(text, 17, 2, second)) {
+      text[13] != ':' || !ReadDigits(text, 14, 2, minute) || text[16] != ':' ||
+      !ReadDigits(text, 17, 2, second)) {
     return std::nullopt;
   }
   int64_t fraction = 0;

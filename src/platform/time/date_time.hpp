@@ -54,7 +54,8 @@ class DateTime {
   /// Midnight, 1 January of year 1 (tick 0).
   constexpr DateTime() = default;
   /// The moment `ticks` after tick 0, clamped to [0, MaxTicks].
-  constexpr explicit DateTime(int64_t ticks) : _ticks(ticks < 0 ? 0 : (ticks > MaxTicks ? MaxTicks : ticks)) {}
+  constexpr explicit DateTime(int64_t ticks)
+      : _ticks(ticks < 0 ? 0 : (ticks > MaxTicks ? MaxTicks : ticks)) {}
   /// The given calendar moment, or nullopt when a part is out of range (month 1–12, day within the month,
   /// hour 0–23, minute and second 0–59, millisecond 0–999, year 1–9999).
   static std::optional<DateTime> FromParts(int year, int month, int day, int hour = 0, int minute = 0,

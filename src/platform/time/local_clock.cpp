@@ -56,8 +56,12 @@ void LocalClock::Advance(double realSeconds) {
   g.elapsedSeconds += realSeconds;
 }
 
-void LocalClock::Reset() { g = FixedClock{}; }
+void LocalClock::Reset() {
+  g = FixedClock{};
+}
 
-bool LocalClock::IsFixed() { return g.fixed; }
+bool LocalClock::IsFixed() {
+  return g.fixed;
+}
 
 }  // namespace kelvorin::platform::time
