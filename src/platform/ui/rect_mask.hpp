@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/core/component.hpp"
+
+namespace kelvorin::platform::ui {
+
+/// Clips the graphics of this node's subtree to the node's rectangle, for drawing and for pointer hits;
+/// nested masks intersect. A scroll area's viewport carries one. The clip is the
+/// axis-aligned box around the rectangle on the canvas.
+class RectMask final : public core::Component {};
+
+}  // namespace kelvorin::platform::ui
