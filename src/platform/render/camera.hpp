@@ -40,8 +40,13 @@ class Camera : public core::Component {
   /// Design pixels (origin top-left) to the world, at z 0.
   core::Vec3 DesignToWorld(core::Vec2 design) const;
 
+  Camera();
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  uint64_t _serial;
 };
 
 }  // namespace kelvorin::platform::render

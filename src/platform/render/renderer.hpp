@@ -157,12 +157,18 @@ class Renderer {
   void PushClipRect(core::Rect rect);
   void PopClipRect();
 
- private:
+  /// Internal state, defined in renderer_impl.hpp.
   struct Impl;
+
+ private:
   Renderer();
   ~Renderer();
   void UpdateViewport();
-  friend struct RendererAccess;
+  /// Clears the frame if nothing covered it yet; every draw call runs it first.
+  void FlushClear();
+  /// `dest` in output pixels.
+  void DrawPart(Texture& texture, PixelRect src, float x, float y, float w, float h, float angle,
+                core::Vec2 pivot, core::Color color, Flip flip);
 
   RenderMode _mode = RenderMode::None;
   bool _software = false;

@@ -11,9 +11,12 @@ class Camera;
 /// Base of everything the world pass draws (sprites, world text, lines, skeletons). While enabled on an
 /// active node it is drawn every frame, by SortingOrder, then in creation order of the components — a
 /// stable, deterministic order.
+///
+/// Subclasses that override OnEnable, OnDisable or OnDestroy call these versions too.
 class WorldDrawable : public core::Component {
  public:
   WorldDrawable();
+  ~WorldDrawable() override;
   /// Higher draws later (on top).
   int SortingOrder = 0;
   /// Creation order among drawables; breaks SortingOrder ties.
@@ -27,6 +30,7 @@ class WorldDrawable : public core::Component {
   void OnDestroy() override;
 
  private:
+  void Unlist();
   uint64_t _serial;
   bool _listed = false;
 };

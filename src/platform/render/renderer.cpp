@@ -1,0 +1,461 @@
+#include "platform/render/renderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/mathf.hpp"
+#include "platform/log/log.hpp"
+#include "platform/render/native_texture.hpp"
+#include "platform/render/renderer_impl.hpp"
+#include "platform/render/world_drawable.hpp"
+
+namespace kelvorin::platform::render {
+
+namespace Mathf = core::Mathf;
+
+namespace {
+
+// Plain globals, so textures destroyed during static destruction can still tell whether their renderer
+// is alive.
+uint32_t g_liveGeneration = 0;
+SDL_Renderer* g_renderer = nullptr;
+uint32_t g_opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
+uint32_t g_alphaFormat = SDL_PIXELFORMAT_ARGB8888;
+bool g_software = false;
+
+uint32_t AlphaVariant(uint32_t format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_ABGR8888:
+    case SDL_PIXELFORMAT_BGR888:
+      return SDL_PIXELFORMAT_ABGR8888;
+    default:
+      return SDL_PIXELFORMAT_ARGB8888;
+  }
+}
+
+uint32_t OpaqueVariant(uint32_t format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_RGB888:
+    case SDL_PIXELFORMAT_BGR888:
+    case SDL_PIXELFORMAT_ARGB8888:
+    case SDL_PIXELFORMAT_ABGR8888:
+      return format;
+    default:
+      return SDL_PIXELFORMAT_ARGB8888;
+  }
+}
+
+}  // namespace
+
+namespace native {
+
+SDL_Texture* CreateTexture(const Image& image) {
+  if (!g_renderer || image.Empty()) return nullptr;
+  bool opaque = image.IsOpaque();
+  // Opaque images (backgrounds) take the screen's own format, so the software renderer copies them
+  // without converting.
+  uint32_t format = opaque && g_software ? g_opaqueFormat : g_alphaFormat;
+  SDL_Texture* t = SDL_CreateTexture(g_renderer, format, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+  if (!t) {
+    log::Once(log::Level::Error, "texture-create", std::string("Cannot create a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  UpdateTexture(t, image);
+  SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, g_software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return t;
+}
+
+void UpdateTexture(SDL_Texture* t, const Image& image) {
+  uint32_t format = 0;
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0 || w != image.Width() || h != image.Height()) return;
+  std::vector<uint32_t> converted((size_t)w * (size_t)h);
+  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(), w * 4, format, converted.data(), w * 4);
+  SDL_UpdateTexture(t, nullptr, converted.data(), w * 4);
+}
+
+void DestroyTexture(SDL_Texture* t, uint32_t generation) {
+  if (t && g_renderer && generation == g_liveGeneration) SDL_DestroyTexture(t);
+}
+
+}  // namespace native
+
+Renderer& Renderer::Instance() {
+  static Renderer renderer;
+  return renderer;
+}
+
+Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
+  _impl->passes.reserve(8);
+  _impl->clips.reserve(16);
+  _impl->spans.reserve(2048);
+  _impl->vertices.reserve(64);
+  _impl->cache.reserve(Impl::CacheMaxEntries);
+  AddPass(WorldPass, [] { DrawWorld(); });
+}
+
+Renderer::~Renderer() { Close(); }
+
+bool Renderer::OpenHeadless() {
+  Close();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, DesignWidth, DesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) {
+    log::Error(std::string("Cannot make the offscreen surface: ") + SDL_GetError());
+    return false;
+  }
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    log::Error(std::string("Cannot make the software renderer: ") + SDL_GetError());
+    SDL_FreeSurface(s);
+    return false;
+  }
+  _impl->surface = s;
+  _renderer = r;
+  _mode = RenderMode::Headless;
+  _software = true;
+  _vsync = false;
+  g_opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
+  g_alphaFormat = SDL_PIXELFORMAT_ARGB8888;
+  _generation += 1;
+  g_liveGeneration = _generation;
+  g_renderer = r;
+  g_software = true;
+  UpdateViewport();
+  return true;
+}
+
+bool Renderer::OpenWindow(const WindowOptions& options) {
+  Close();
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::Error(std::string("No display for a window: ") + SDL_GetError());
+    return false;
+  }
+  int w = options.Width, h = options.Height;
+  if (w <= 0 || h <= 0) {
+    // The design size, scaled down with its aspect kept when the desktop is smaller (leaving room for
+    // the window's frame).
+    SDL_Rect usable{0, 0, DesignWidth, DesignHeight};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, DesignWidth, DesignHeight};
+    float fit = std::min((float)usable.w / (float)DesignWidth, (float)usable.h / (float)DesignHeight);
+    if (fit >= 1.f) fit = 1.f;
+    else fit *= 0.94f;
+    w = std::max(90, Mathf::RoundToInt((float)DesignWidth * fit));
+    h = std::max(160, Mathf::RoundToInt((float)DesignHeight * fit));
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  auto makeWindow = [&] {
+    return SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  };
+  SDL_Window* window = nullptr;
+  SDL_Renderer* r = nullptr;
+  bool software = false;
+  if (!options.ForceSoftware) {
+    window = makeWindow();
+    if (window) {
+      r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.Vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+      SDL_RendererInfo info{};
+      if (r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+      }
+      if (!r) {
+        SDL_DestroyWindow(window);
+        window = nullptr;
+      }
+    }
+  }
+  if (!r) {
+    // Without a GPU: the window's surface must not be a texture of some other renderer, or every present
+    // costs several milliseconds more. The hint only counts before the window exists.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window = makeWindow();
+    if (!window) {
+      log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+      return false;
+    }
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    software = true;
+    if (!r) {
+      log::Error(std::string("Cannot make a renderer for the window: ") + SDL_GetError());
+      SDL_DestroyWindow(window);
+      return false;
+    }
+  }
+  SDL_SetWindowMinimumSize(window, 90, 160);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(r, &info);
+  _window = window;
+  _renderer = r;
+  _mode = RenderMode::Window;
+  _software = software;
+  _vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  _fullscreen = options.Fullscreen;
+  uint32_t windowFormat = SDL_GetWindowPixelFormat(window);
+  g_opaqueFormat = software ? OpaqueVariant(windowFormat) : (uint32_t)SDL_PIXELFORMAT_ARGB8888;
+  g_alphaFormat = software ? AlphaVariant(windowFormat) : (uint32_t)SDL_PIXELFORMAT_ARGB8888;
+  _generation += 1;
+  g_liveGeneration = _generation;
+  g_renderer = r;
+  g_software = software;
+  UpdateViewport();
+  log::Info(std::string("Renderer: ") + (info.name ? info.name : "?") + (software ? " (software)" : "") +
+            (_vsync ? ", vsync" : ""));
+  return true;
+}
+
+void Renderer::Close() {
+  if (_mode == RenderMode::None) return;
+  _impl->ClearCache();
+  if (_impl->captureTarget) SDL_DestroyTexture(_impl->captureTarget);
+  _impl->captureTarget = nullptr;
+  if (_renderer) SDL_DestroyRenderer(_renderer);  // destroys every texture made with it
+  if (_window) SDL_DestroyWindow(_window);
+  if (_impl->surface) SDL_FreeSurface(_impl->surface);
+  _impl->surface = nullptr;
+  _renderer = nullptr;
+  _window = nullptr;
+  g_renderer = nullptr;
+  g_liveGeneration = 0;
+  _mode = RenderMode::None;
+  _software = false;
+  _vsync = false;
+  _fullscreen = false;
+  UpdateViewport();
+}
+
+void Renderer::UpdateViewport() {
+  Impl& m = *_impl;
+  m.barsDirty = true;
+  if (_mode != RenderMode::Window) {
+    _windowSize = {(float)DesignWidth, (float)DesignHeight};
+    _viewport = {0.f, 0.f, (float)DesignWidth, (float)DesignHeight};
+    m.scale = 1.f;
+    m.offsetX = m.offsetY = 0.f;
+    m.viewportPx = {0, 0, DesignWidth, DesignHeight};
+    m.outputWidth = DesignWidth;
+    m.outputHeight = DesignHeight;
+    return;
+  }
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(_window, &ww, &wh);
+  if (SDL_GetRendererOutputSize(_renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+    ow = ww;
+    oh = wh;
+  }
+  ww = std::max(ww, 1);
+  wh = std::max(wh, 1);
+  _windowSize = {(float)ww, (float)wh};
+  float fit = std::min((float)ww / (float)DesignWidth, (float)wh / (float)DesignHeight);
+  float vw = (float)DesignWidth * fit, vh = (float)DesignHeight * fit;
+  _viewport = {((float)ww - vw) * 0.5f, ((float)wh - vh) * 0.5f, vw, vh};
+  float dpi = (float)ow / (float)ww;
+  SDL_Rect px{Mathf::RoundToInt(_viewport.x * dpi), Mathf::RoundToInt(_viewport.y * dpi),
+              std::max(1, Mathf::RoundToInt(vw * dpi)), std::max(1, Mathf::RoundToInt(vh * dpi))};
+  m.viewportPx = px;
+  m.outputWidth = ow;
+  m.outputHeight = oh;
+  m.scale = std::min((float)px.w / (float)DesignWidth, (float)px.h / (float)DesignHeight);
+  m.offsetX = (float)px.x;
+  m.offsetY = (float)px.y;
+}
+
+core::Vec2 Renderer::WindowToDesign(core::Vec2 p) const {
+  return {(p.x - _viewport.x) * (float)DesignWidth / _viewport.width,
+          (p.y - _viewport.y) * (float)DesignHeight / _viewport.height};
+}
+
+core::Vec2 Renderer::DesignToWindow(core::Vec2 d) const {
+  return {_viewport.x + d.x * _viewport.width / (float)DesignWidth,
+          _viewport.y + d.y * _viewport.height / (float)DesignHeight};
+}
+
+bool Renderer::HandleEvent(const SDL_Event& e) {
+  if (_mode != RenderMode::Window) return false;
+  if (e.type == SDL_WINDOWEVENT) {
+    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+        e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+      UpdateViewport();
+    return false;
+  }
+  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+    SDL_Keycode k = e.key.keysym.sym;
+    bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
+      SetFullscreen(!_fullscreen);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Renderer::SetFullscreen(bool fullscreen) {
+  if (_mode != RenderMode::Window || fullscreen == _fullscreen) return;
+  if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    log::Once(log::Level::Warning, "fullscreen", std::string("Fullscreen is not available: ") + SDL_GetError());
+    return;
+  }
+  _fullscreen = fullscreen;
+  UpdateViewport();
+}
+
+uint32_t Renderer::AddPass(int order, std::function<void()> draw) {
+  assert(draw && "a draw pass needs a function");
+  Impl& m = *_impl;
+  Pass p{m.nextPassId++, order, std::move(draw)};
+  auto at = std::upper_bound(m.passes.begin(), m.passes.end(), order,
+                             [](int o, const Pass& q) { return o < q.order; });
+  m.passes.insert(at, std::move(p));
+  return m.nextPassId - 1;
+}
+
+void Renderer::RemovePass(uint32_t id) {
+  for (Pass& p : _impl->passes)
+    if (p.id == id) {
+      p.draw = nullptr;
+      _impl->passesRemoved = true;
+    }
+}
+
+void Renderer::Impl::ApplyClip(SDL_Renderer* r) const {
+  if (!clips.empty()) SDL_RenderSetClipRect(r, &clips.back());
+}
+
+void Renderer::Impl::ClearCache() {
+  for (auto& [key, entry] : cache)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  cache.clear();
+  cacheBytes = 0;
+  missesNowCount = missesPrevCount = 0;
+}
+
+namespace {
+
+// Runs every pass into whatever target is set, starting each frame with a lazy clear.
+void RunPasses(Renderer::Impl& m, SDL_Renderer* r, RenderStats& stats, const std::function<void()>& clear) {
+  stats = RenderStats{};
+  m.pendingClear = true;
+  m.clips.clear();
+  m.clips.push_back(m.viewportPx);
+  m.ApplyClip(r);
+  for (size_t i = 0; i < m.passes.size(); ++i)
+    if (m.passes[i].draw) m.passes[i].draw();
+  if (m.pendingClear) clear();
+  m.clips.clear();
+  SDL_RenderSetClipRect(r, nullptr);
+  stats.CacheEntries = (int)m.cache.size();
+}
+
+}  // namespace
+
+void Renderer::RenderFrame() {
+  if (_mode == RenderMode::None) return;
+  Impl& m = *_impl;
+  m.frame += 1;
+  RunPasses(m, _renderer, _stats, [this] { FlushClear(); });
+  SDL_RenderPresent(_renderer);
+  if (m.passesRemoved) {
+    std::erase_if(m.passes, [](const Pass& p) { return !p.draw; });
+    m.passesRemoved = false;
+  }
+  m.missesPrev = m.missesNow;
+  m.missesPrevCount = m.missesNowCount;
+  m.missesNowCount = 0;
+}
+
+void Renderer::FlushClear() {
+  Impl& m = *_impl;
+  if (!m.pendingClear) return;
+  m.pendingClear = false;
+  SDL_Renderer* r = _renderer;
+  SDL_RenderSetClipRect(r, nullptr);
+  bool full = m.viewportPx.x == 0 && m.viewportPx.y == 0 && m.viewportPx.w == m.outputWidth &&
+              m.viewportPx.h == m.outputHeight;
+  SDL_Color c{(Uint8)Mathf::RoundToInt(Mathf::Clamp01(ClearColor.r) * 255.f),
+              (Uint8)Mathf::RoundToInt(Mathf::Clamp01(ClearColor.g) * 255.f),
+              (Uint8)Mathf::RoundToInt(Mathf::Clamp01(ClearColor.b) * 255.f), 255};
+  if (full) {
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    SDL_RenderClear(r);
+  } else {
+    // A software window keeps its bars between frames; other targets are cleared whole.
+    if (m.barsDirty || !_software || m.captureActive) {
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+      m.barsDirty = m.captureActive ? m.barsDirty : false;
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    SDL_RenderFillRect(r, &m.viewportPx);
+  }
+  m.ApplyClip(r);
+}
+
+bool Renderer::ReadPixels(Image& out) {
+  if (_mode == RenderMode::None) return false;
+  Impl& m = *_impl;
+  if (out.Width() != DesignWidth || out.Height() != DesignHeight) out = Image(DesignWidth, DesignHeight);
+  if (m.surface) {
+    SDL_ConvertPixels(DesignWidth, DesignHeight, m.surface->format->format, m.surface->pixels, m.surface->pitch,
+                      SDL_PIXELFORMAT_RGBA32, out.Pixels().data(), DesignWidth * 4);
+  } else {
+    // A window's back buffer is undefined after presenting: draw the frame again, at the design size, into
+    // a texture of its own.
+    if (!m.captureTarget)
+      m.captureTarget = SDL_CreateTexture(_renderer, g_alphaFormat, SDL_TEXTUREACCESS_TARGET, DesignWidth,
+                                          DesignHeight);
+    if (!m.captureTarget || SDL_SetRenderTarget(_renderer, m.captureTarget) != 0) {
+      log::Once(log::Level::Error, "capture", std::string("Cannot capture the frame: ") + SDL_GetError());
+      return false;
+    }
+    float scale = m.scale, ox = m.offsetX, oy = m.offsetY;
+    SDL_Rect vp = m.viewportPx;
+    int outW = m.outputWidth, outH = m.outputHeight;
+    m.scale = 1.f;
+    m.offsetX = m.offsetY = 0.f;
+    m.viewportPx = {0, 0, DesignWidth, DesignHeight};
+    m.outputWidth = DesignWidth;
+    m.outputHeight = DesignHeight;
+    m.captureActive = true;
+    RenderStats stats;
+    RunPasses(m, _renderer, stats, [this] { FlushClear(); });
+    SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.Pixels().data(), DesignWidth * 4);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    m.captureActive = false;
+    m.scale = scale;
+    m.offsetX = ox;
+    m.offsetY = oy;
+    m.viewportPx = vp;
+    m.outputWidth = outW;
+    m.outputHeight = outH;
+  }
+  for (Rgba8& p : out.Pixels()) p.a = 255;
+  return true;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path) {
+  Image img;
+  if (!ReadPixels(img)) {
+    log::Error("Screenshot " + path + " not written: nothing is rendered (--no-render)");
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.Pixels().data(), img.Width(), img.Height(), 32,
+                                                      img.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    log::Error(std::string("Screenshot not written: ") + SDL_GetError());
+    return false;
+  }
+  int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    log::Error("Screenshot " + path + " not written: " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kelvorin::platform::render

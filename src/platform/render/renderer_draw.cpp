@@ -1,0 +1,543 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "platform/core/mathf.hpp"
+#include "platform/log/log.hpp"
+#include "platform/render/glyph_atlas.hpp"
+#include "platform/render/native_texture.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/renderer_impl.hpp"
+
+namespace kelvorin::platform::render {
+
+namespace Mathf = core::Mathf;
+using core::Color;
+using core::Rect;
+using core::Vec2;
+
+namespace {
+
+bool ClipEmpty(const Renderer::Impl& m) { return m.clips.empty() || m.clips.back().w <= 0 || m.clips.back().h <= 0; }
+
+inline Uint8 Byte(float v) { return (Uint8)Mathf::RoundToInt(Mathf::Clamp01(v) * 255.f); }
+
+void SetMods(SDL_Texture* t, Color c, bool opaqueSource) {
+  Uint8 a = Byte(c.a);
+  SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(t, a);
+  SDL_SetTextureBlendMode(t, opaqueSource && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+int AngleBucket(float angle) {
+  float step = 360.f / (float)Renderer::Impl::AngleBuckets;
+  int b = Mathf::RoundToInt(Mathf::Repeat(angle, 360.f) / step);
+  return b % Renderer::Impl::AngleBuckets;
+}
+
+bool Intersects(const SDL_Rect& clip, float x0, float y0, float x1, float y1) {
+  return x1 > (float)clip.x && y1 > (float)clip.y && x0 < (float)(clip.x + clip.w) && y0 < (float)(clip.y + clip.h);
+}
+
+bool RecentMiss(const Renderer::Impl& m, size_t hash) {
+  for (size_t i = 0; i < m.missesPrevCount; ++i)
+    if (m.missesPrev[i] == hash) return true;
+  return false;
+}
+
+void NoteMiss(Renderer::Impl& m, size_t hash) {
+  if (m.missesNowCount < m.missesNow.size()) m.missesNow[m.missesNowCount++] = hash;
+}
+
+// Resamples the source region into a dest-sized image rotated by the key's bucket about its centre.
+Image Transform(const Image& src, const TransformKey& key) {
+  double theta = (double)key.bucket * (360.0 / (double)Renderer::Impl::AngleBuckets) * 3.14159265358979323846 / 180.0;
+  float c = (float)std::cos(theta), s = (float)std::sin(theta);
+  float dw = (float)key.width, dh = (float)key.height;
+  bool rotated = key.bucket != 0;
+  int w = key.width, h = key.height;
+  if (rotated) {
+    int rawW = Mathf::CeilToInt(std::fabs(dw * c) + std::fabs(dh * s)) + 2;
+    int rawH = Mathf::CeilToInt(std::fabs(dw * s) + std::fabs(dh * c)) + 2;
+    w = rawW + ((rawW - key.width) & 1);  // keeps the centre on the same pixel grid as the rectangle
+    h = rawH + ((rawH - key.height) & 1);
+  }
+  Image out(w, h);
+  float sw = (float)key.src.width, sh = (float)key.src.height;
+  int k = std::clamp(Mathf::CeilToInt(std::max(sw / dw, sh / dh)), 1, 4);
+  float minX = (float)key.src.x + 0.5f, maxX = (float)(key.src.x + key.src.width) - 0.5f;
+  float minY = (float)key.src.y + 0.5f, maxY = (float)(key.src.y + key.src.height) - 0.5f;
+  bool fx = (key.flip & (uint8_t)Flip::X) != 0, fy = (key.flip & (uint8_t)Flip::Y) != 0;
+  float inv = 1.f / (float)(k * k);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float acc[4] = {0.f, 0.f, 0.f, 0.f};
+      for (int sy = 0; sy < k; ++sy)
+        for (int sx = 0; sx < k; ++sx) {
+          float px = (float)x + ((float)sx + 0.5f) / (float)k - (float)w * 0.5f;
+          float py = (float)y + ((float)sy + 0.5f) / (float)k - (float)h * 0.5f;
+          // Undo the on-screen counter-clockwise rotation (y down).
+          float lx = px * c - py * s;
+          float ly = px * s + py * c;
+          float cov = Mathf::Clamp01(std::min(lx + dw * 0.5f, dw * 0.5f - lx) * (float)k + 0.5f) *
+                      Mathf::Clamp01(std::min(ly + dh * 0.5f, dh * 0.5f - ly) * (float)k + 0.5f);
+          if (cov <= 0.f) continue;
+          float u = lx / dw + 0.5f, v = ly / dh + 0.5f;
+          if (fx) u = 1.f - u;
+          if (fy) v = 1.f - v;
+          Color col = src.Sample(Mathf::Clamp((float)key.src.x + u * sw, minX, maxX),
+                                 Mathf::Clamp((float)key.src.y + v * sh, minY, maxY));
+          float a = col.a * cov;
+          acc[0] += col.r * a;
+          acc[1] += col.g * a;
+          acc[2] += col.b * a;
+          acc[3] += a;
+        }
+      if (acc[3] <= 0.f) continue;
+      out.Set(x, y, Rgba8::From({acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], acc[3] * inv}));
+    }
+  return out;
+}
+
+TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const TransformKey& key, bool build) {
+  auto it = m.cache.find(key);
+  if (it != m.cache.end()) {
+    it->second.lastFrame = m.frame;
+    return &it->second;
+  }
+  if (!build) return nullptr;
+  size_t bytes = (size_t)key.width * (size_t)key.height * 4u * (key.bucket ? 2u : 1u);
+  if (m.cache.size() >= Renderer::Impl::CacheMaxEntries || m.cacheBytes + bytes > Renderer::Impl::CacheBudgetBytes) {
+    // Drop everything not drawn in this frame or the last.
+    for (auto e = m.cache.begin(); e != m.cache.end();) {
+      if (e->second.lastFrame + 1 < m.frame) {
+        SDL_DestroyTexture(e->second.texture);
+        m.cacheBytes -= e->second.bytes;
+        e = m.cache.erase(e);
+      } else {
+        ++e;
+      }
+    }
+    if (m.cache.size() >= Renderer::Impl::CacheMaxEntries || m.cacheBytes + bytes > Renderer::Impl::CacheBudgetBytes)
+      return nullptr;
+  }
+  Image img = Transform(tex.Pixels(), key);
+  TransformEntry e;
+  e.texture = native::CreateTexture(img);
+  if (!e.texture) return nullptr;
+  e.width = img.Width();
+  e.height = img.Height();
+  e.bytes = (size_t)e.width * (size_t)e.height * 4u;
+  e.lastFrame = m.frame;
+  e.opaque = img.IsOpaque();
+  m.cacheBytes += e.bytes;
+  return &m.cache.emplace(key, e).first->second;
+}
+
+// A scaled copy clipped to the current clip rectangle first: SDL's software renderer makes a temporary
+// surface for scaled copies that cross the target's edge.
+void CopyScaledClipped(Renderer::Impl& m, SDL_Renderer* r, SDL_Texture* t, PixelRect src, float x, float y,
+                       float w, float h) {
+  const SDL_Rect& clip = m.clips.back();
+  float x0 = std::max(x, (float)clip.x), y0 = std::max(y, (float)clip.y);
+  float x1 = std::min(x + w, (float)(clip.x + clip.w)), y1 = std::min(y + h, (float)(clip.y + clip.h));
+  int ix0 = Mathf::RoundToInt(x0), iy0 = Mathf::RoundToInt(y0);
+  int ix1 = Mathf::RoundToInt(x1), iy1 = Mathf::RoundToInt(y1);
+  if (ix1 <= ix0 || iy1 <= iy0) return;
+  float kx = (float)src.width / w, ky = (float)src.height / h;
+  int sx0 = std::clamp(src.x + Mathf::FloorToInt(((float)ix0 - x) * kx), src.x, src.x + src.width - 1);
+  int sy0 = std::clamp(src.y + Mathf::FloorToInt(((float)iy0 - y) * ky), src.y, src.y + src.height - 1);
+  int sx1 = std::clamp(src.x + Mathf::CeilToInt(((float)ix1 - x) * kx), sx0 + 1, src.x + src.width);
+  int sy1 = std::clamp(src.y + Mathf::CeilToInt(((float)iy1 - y) * ky), sy0 + 1, src.y + src.height);
+  SDL_Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
+  SDL_Rect d{ix0, iy0, ix1 - ix0, iy1 - iy0};
+  SDL_RenderCopy(r, t, &s, &d);
+}
+
+}  // namespace
+
+void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float w, float h, float angle,
+                        Vec2 pivot, Color color, Flip flip) {
+  Impl& m = *_impl;
+  SDL_Texture* native = texture.Native();
+  if (!native || src.width <= 0 || src.height <= 0 || ClipEmpty(m)) return;
+  if (w < 0.f) {
+    x += w;
+    w = -w;
+    pivot.x = 1.f - pivot.x;
+    flip = (Flip)((uint8_t)flip ^ (uint8_t)Flip::X);
+  }
+  if (h < 0.f) {
+    y += h;
+    h = -h;
+    pivot.y = 1.f - pivot.y;
+    flip = (Flip)((uint8_t)flip ^ (uint8_t)Flip::Y);
+  }
+  if (w < 0.5f || h < 0.5f) return;
+  float pvx = x + pivot.x * w, pvy = y + pivot.y * h;
+  int bucket = AngleBucket(angle);
+  // Cull against the clip with the circle the rectangle sweeps about its pivot.
+  float reach = std::sqrt(std::max(pivot.x, 1.f - pivot.x) * w * std::max(pivot.x, 1.f - pivot.x) * w +
+                          std::max(pivot.y, 1.f - pivot.y) * h * std::max(pivot.y, 1.f - pivot.y) * h);
+  if (!Intersects(m.clips.back(), pvx - reach, pvy - reach, pvx + reach, pvy + reach)) return;
+
+  bool unrotated = bucket == 0;
+  if (m.pendingClear) {
+    const SDL_Rect& vp = m.viewportPx;
+    bool covers = unrotated && texture.Opaque() && Byte(color.a) == 255 && x <= (float)vp.x + 0.5f &&
+                  y <= (float)vp.y + 0.5f && x + w >= (float)(vp.x + vp.w) - 0.5f &&
+                  y + h >= (float)(vp.y + vp.h) - 0.5f && !(m.barsDirty && _mode == RenderMode::Window);
+    if (covers) m.pendingClear = false;
+    else FlushClear();
+  }
+  _stats.DrawCalls += 1;
+
+  if (!_software) {
+    SetMods(native, color, texture.Opaque());
+    SDL_Rect s{src.x, src.y, src.width, src.height};
+    SDL_FRect d{x, y, w, h};
+    SDL_FPoint centre{pivot.x * w, pivot.y * h};
+    int f = ((uint8_t)flip & (uint8_t)Flip::X ? SDL_FLIP_HORIZONTAL : 0) |
+            ((uint8_t)flip & (uint8_t)Flip::Y ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(_renderer, native, &s, &d, (double)-angle, &centre, (SDL_RendererFlip)f);
+    return;
+  }
+
+  int iw = Mathf::RoundToInt(w), ih = Mathf::RoundToInt(h);
+  if (unrotated && flip == Flip::None && iw == src.width && ih == src.height) {
+    SetMods(native, color, texture.Opaque());
+    SDL_Rect s{src.x, src.y, src.width, src.height};
+    SDL_Rect d{Mathf::RoundToInt(x), Mathf::RoundToInt(y), iw, ih};
+    SDL_RenderCopy(_renderer, native, &s, &d);
+    return;
+  }
+  TransformKey key{texture.Serial(), src, std::max(iw, 1), std::max(ih, 1), bucket, (uint8_t)flip};
+  bool scaleOnly = unrotated && flip == Flip::None;
+  size_t hash = TransformKeyHash{}(key);
+  TransformEntry* e = FindOrBuild(m, texture, key, !scaleOnly || RecentMiss(m, hash));
+  if (e) {
+    if (e->lastFrame == m.frame && !scaleOnly) _stats.CacheHits += 1;
+    // The copy is centred on the rectangle's centre, which turns about the pivot by the exact angle.
+    float cx = x + w * 0.5f - pvx, cy = y + h * 0.5f - pvy;
+    double theta = (double)angle * 3.14159265358979323846 / 180.0;
+    float c = (float)std::cos(theta), sn = (float)std::sin(theta);
+    float rx = cx * c + cy * sn, ry = -cx * sn + cy * c;
+    SetMods(e->texture, color, e->opaque);
+    SDL_Rect d{Mathf::RoundToInt(pvx + rx - (float)e->width * 0.5f), Mathf::RoundToInt(pvy + ry - (float)e->height * 0.5f),
+               e->width, e->height};
+    SDL_RenderCopy(_renderer, e->texture, nullptr, &d);
+    return;
+  }
+  _stats.CacheMisses += 1;
+  SetMods(native, color, texture.Opaque());
+  if (scaleOnly) {
+    NoteMiss(m, hash);
+    CopyScaledClipped(m, _renderer, native, src, x, y, w, h);
+    return;
+  }
+  // The cache is full of what this frame draws: let SDL rotate (slower, allocates).
+  SDL_Rect s{src.x, src.y, src.width, src.height};
+  SDL_FRect d{x, y, w, h};
+  SDL_FPoint centre{pivot.x * w, pivot.y * h};
+  int f = ((uint8_t)flip & (uint8_t)Flip::X ? SDL_FLIP_HORIZONTAL : 0) |
+          ((uint8_t)flip & (uint8_t)Flip::Y ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(_renderer, native, &s, &d, (double)-angle, &centre, (SDL_RendererFlip)f);
+}
+
+void Renderer::DrawSprite(const Sprite* sprite, Rect dest, float angle, Vec2 pivot, Color color, Flip flip) {
+  if (_mode == RenderMode::None || !sprite || color.a <= 0.f) return;
+  const Impl& m = *_impl;
+  DrawPart(*sprite->GetTexture(), sprite->Region(), m.offsetX + dest.x * m.scale, m.offsetY + dest.y * m.scale,
+           dest.width * m.scale, dest.height * m.scale, angle, pivot, color, flip);
+}
+
+void Renderer::DrawSpriteFilled(const Sprite* sprite, Rect dest, const FillSpec& fill, Color color) {
+  if (_mode == RenderMode::None || !sprite || color.a <= 0.f) return;
+  float amount = Mathf::Clamp01(fill.Amount);
+  if (amount <= 0.f) return;
+  if (amount >= 1.f) {
+    DrawSprite(sprite, dest, 0.f, {0.5f, 0.5f}, color);
+    return;
+  }
+  if (fill.Method != FillMethod::Radial360) {
+    Rect part = dest;
+    if (fill.Method == FillMethod::Horizontal) {
+      part.width = dest.width * amount;
+      if (fill.Origin == 1) part.x = dest.x + dest.width - part.width;
+    } else {
+      part.height = dest.height * amount;
+      if (fill.Origin != 1) part.y = dest.y + dest.height - part.height;  // from the bottom
+    }
+    PushClipRect(part);
+    DrawSprite(sprite, dest, 0.f, {0.5f, 0.5f}, color);
+    PopClipRect();
+    return;
+  }
+  Impl& m = *_impl;
+  Texture& tex = *sprite->GetTexture();
+  SDL_Texture* native = tex.Native();
+  if (!native || ClipEmpty(m)) return;
+  if (m.pendingClear) FlushClear();
+  // A fan from the centre along the rectangle's edge, angles counter-clockwise from +x with y up.
+  float start = fill.Origin == 1 ? 0.f : fill.Origin == 2 ? 90.f : fill.Origin == 3 ? 180.f : -90.f;
+  float dir = fill.Clockwise ? -1.f : 1.f;
+  float sweep = amount * 360.f;
+  float hx = dest.width * 0.5f, hy = dest.height * 0.5f;
+  Vec2 c{dest.x + hx, dest.y + hy};
+  float corners[4] = {Mathf::Atan2(hy, hx) * Mathf::Rad2Deg, Mathf::Atan2(hy, -hx) * Mathf::Rad2Deg,
+                      Mathf::Atan2(-hy, -hx) * Mathf::Rad2Deg, Mathf::Atan2(-hy, hx) * Mathf::Rad2Deg};
+  float steps[8];
+  int n = 0;
+  steps[n++] = 0.f;
+  for (float corner : corners) {
+    float along = Mathf::Repeat((corner - start) * dir, 360.f);  // distance along the sweep
+    if (along > 0.f && along < sweep) steps[n++] = along;
+  }
+  std::sort(steps + 1, steps + n);
+  steps[n++] = sweep;
+  PixelRect src = sprite->Region();
+  float tw = (float)tex.Width(), th = (float)tex.Height();
+  SDL_Color vc{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+  auto vertex = [&](Vec2 p) {
+    float u = (p.x - dest.x) / dest.width, v = (p.y - dest.y) / dest.height;
+    SDL_Vertex vx;
+    vx.position = {m.offsetX + p.x * m.scale, m.offsetY + p.y * m.scale};
+    vx.color = vc;
+    vx.tex_coord = {((float)src.x + u * (float)src.width) / tw, ((float)src.y + v * (float)src.height) / th};
+    return vx;
+  };
+  m.vertices.clear();
+  m.vertices.push_back(vertex(c));
+  for (int i = 0; i < n; ++i) {
+    float a = (start + dir * steps[i]) * Mathf::Deg2Rad;
+    float dx = Mathf::Cos(a), dy = Mathf::Sin(a);
+    float t = std::min(std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e30f, std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e30f);
+    m.vertices.push_back(vertex({c.x + dx * t, c.y - dy * t}));
+  }
+  int indices[24];
+  int ni = 0;
+  for (int i = 1; i + 1 < (int)m.vertices.size(); ++i) {
+    indices[ni++] = 0;
+    indices[ni++] = i;
+    indices[ni++] = i + 1;
+  }
+  SDL_SetTextureColorMod(native, 255, 255, 255);
+  SDL_SetTextureAlphaMod(native, 255);
+  SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(_renderer, native, m.vertices.data(), (int)m.vertices.size(), indices, ni);
+  _stats.DrawCalls += 1;
+}
+
+void Renderer::DrawSpriteSliced(const Sprite* sprite, Rect dest, Color color, float borderScale) {
+  if (_mode == RenderMode::None || !sprite || color.a <= 0.f) return;
+  const SpriteBorder& b = sprite->Border();
+  if (b.IsZero()) {
+    DrawSprite(sprite, dest, 0.f, {0.5f, 0.5f}, color);
+    return;
+  }
+  const Impl& m = *_impl;
+  PixelRect r = sprite->Region();
+  // Source columns and rows (texture pixels, top-left origin) and their drawn sizes (design pixels).
+  int sl = Mathf::RoundToInt(b.left), sr = Mathf::RoundToInt(b.right);
+  int st = Mathf::RoundToInt(b.top), sb = Mathf::RoundToInt(b.bottom);
+  float dl = b.left * borderScale, dr = b.right * borderScale, dt = b.top * borderScale, db = b.bottom * borderScale;
+  if (dl + dr > dest.width && dl + dr > 0.f) {
+    float k = dest.width / (dl + dr);
+    dl *= k;
+    dr *= k;
+  }
+  if (dt + db > dest.height && dt + db > 0.f) {
+    float k = dest.height / (dt + db);
+    dt *= k;
+    db *= k;
+  }
+  int sx[4] = {r.x, r.x + sl, r.x + r.width - sr, r.x + r.width};
+  int sy[4] = {r.y, r.y + st, r.y + r.height - sb, r.y + r.height};
+  float dx[4] = {dest.x, dest.x + dl, dest.x + dest.width - dr, dest.x + dest.width};
+  float dy[4] = {dest.y, dest.y + dt, dest.y + dest.height - db, dest.y + dest.height};
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      PixelRect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
+      float w = dx[col + 1] - dx[col], h = dy[row + 1] - dy[row];
+      if (s.width <= 0 || s.height <= 0 || w <= 0.f || h <= 0.f) continue;
+      DrawPart(*sprite->GetTexture(), s, m.offsetX + dx[col] * m.scale, m.offsetY + dy[row] * m.scale, w * m.scale,
+               h * m.scale, 0.f, {0.5f, 0.5f}, color, Flip::None);
+    }
+}
+
+void Renderer::DrawRect(Rect dest, Color color) {
+  if (_mode == RenderMode::None || color.a <= 0.f) return;
+  Impl& m = *_impl;
+  float x = m.offsetX + dest.x * m.scale, y = m.offsetY + dest.y * m.scale;
+  SDL_Rect d{Mathf::RoundToInt(x), Mathf::RoundToInt(y), 0, 0};
+  d.w = Mathf::RoundToInt(x + dest.width * m.scale) - d.x;
+  d.h = Mathf::RoundToInt(y + dest.height * m.scale) - d.y;
+  if (d.w <= 0 || d.h <= 0 || ClipEmpty(m)) return;
+  Uint8 a = Byte(color.a);
+  if (m.pendingClear) {
+    const SDL_Rect& vp = m.viewportPx;
+    bool covers = a == 255 && d.x <= vp.x && d.y <= vp.y && d.x + d.w >= vp.x + vp.w && d.y + d.h >= vp.y + vp.h &&
+                  !(m.barsDirty && _mode == RenderMode::Window);
+    if (covers) m.pendingClear = false;
+    else FlushClear();
+  }
+  SDL_SetRenderDrawBlendMode(_renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(_renderer, Byte(color.r), Byte(color.g), Byte(color.b), a);
+  SDL_RenderFillRect(_renderer, &d);
+  _stats.DrawCalls += 1;
+}
+
+void Renderer::DrawLine(Vec2 a, Vec2 b, float width, Color color) {
+  if (_mode == RenderMode::None || color.a <= 0.f || width <= 0.f) return;
+  Impl& m = *_impl;
+  if (ClipEmpty(m)) return;
+  if (m.pendingClear) FlushClear();
+  Vec2 p{m.offsetX + a.x * m.scale, m.offsetY + a.y * m.scale};
+  Vec2 q{m.offsetX + b.x * m.scale, m.offsetY + b.y * m.scale};
+  Vec2 d = q - p;
+  float len = d.Magnitude();
+  if (len <= 1e-4f) return;
+  Vec2 n = Vec2{-d.y / len, d.x / len} * (width * m.scale * 0.5f);
+  Vec2 quad[4] = {p + n, q + n, q - n, p - n};
+  Uint8 alpha = Byte(color.a);
+  SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), alpha};
+  _stats.DrawCalls += 1;
+  if (!_software) {
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{quad[i].x, quad[i].y}, c, {0.f, 0.f}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(_renderer, nullptr, v, 4, idx, 6);
+    return;
+  }
+  // Software: the quad as one span per pixel row, filled in one batch (blended triangles would need a
+  // temporary surface per draw).
+  float ymin = quad[0].y, ymax = quad[0].y;
+  for (const Vec2& v : quad) {
+    ymin = std::min(ymin, v.y);
+    ymax = std::max(ymax, v.y);
+  }
+  const SDL_Rect& clip = m.clips.back();
+  int y0 = std::max(Mathf::FloorToInt(ymin), clip.y), y1 = std::min(Mathf::CeilToInt(ymax), clip.y + clip.h);
+  SDL_SetRenderDrawBlendMode(_renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+  m.spans.clear();
+  for (int y = y0; y < y1; ++y) {
+    float yc = (float)y + 0.5f, xl = 1e30f, xr = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+      Vec2 e0 = quad[i], e1 = quad[(i + 1) % 4];
+      if ((e0.y <= yc) == (e1.y <= yc)) continue;
+      float x = e0.x + (yc - e0.y) * (e1.x - e0.x) / (e1.y - e0.y);
+      xl = std::min(xl, x);
+      xr = std::max(xr, x);
+    }
+    int il = Mathf::RoundToInt(xl), ir = Mathf::RoundToInt(xr);
+    if (xr < xl || ir <= il) continue;
+    m.spans.push_back(SDL_FRect{(float)il, (float)y, (float)(ir - il), 1.f});
+    if (m.spans.size() == m.spans.capacity()) {
+      SDL_RenderFillRectsF(_renderer, m.spans.data(), (int)m.spans.size());
+      m.spans.clear();
+    }
+  }
+  if (!m.spans.empty()) SDL_RenderFillRectsF(_renderer, m.spans.data(), (int)m.spans.size());
+}
+
+void Renderer::DrawText(std::string_view utf8, Rect box, const TextStyle& style, float scale) {
+  if (_mode == RenderMode::None || utf8.empty() || style.Color.a <= 0.f) return;
+  const Font* font = style.Font ? style.Font : Fonts::Default();
+  if (!font) return;
+  Impl& m = *_impl;
+  if (ClipEmpty(m)) return;
+  float px = style.Size * scale * m.scale;
+  if (px < 1.f) return;
+  int size = AtlasPixelSize(px);
+  GlyphAtlas* atlas = font->Atlas(size);
+  if (!atlas) return;
+  float ratio = px / (float)size;
+  int outlinePx = style.OutlineWidth > 0.f ? Mathf::RoundToInt(style.OutlineWidth * scale * m.scale / ratio) : 0;
+  GlyphAtlas* outlined = outlinePx > 0 && style.OutlineColor.a > 0.f ? font->Atlas(size, outlinePx) : nullptr;
+  if (m.pendingClear) FlushClear();
+
+  int lines = 0;
+  ForEachLine(utf8, [&](std::string_view) { ++lines; });
+  float step = (float)atlas->LineSkip() * style.LineSpacing * ratio;
+  float total = step * (float)lines;
+  float bx = m.offsetX + box.x * m.scale, by = m.offsetY + box.y * m.scale;
+  float bw = box.width * m.scale, bh = box.height * m.scale;
+  float y = style.VAlign == VerticalAlign::Top ? by : style.VAlign == VerticalAlign::Middle ? by + (bh - total) * 0.5f
+                                                                                         : by + bh - total;
+  const SDL_Rect& clip = m.clips.back();
+  Color outlineColor = style.OutlineColor.WithAlpha(style.OutlineColor.a * style.Color.a);
+  bool exact = size == Mathf::RoundToInt(px) && std::fabs(ratio - 1.f) < 1e-3f;
+  ForEachLine(utf8, [&](std::string_view line) {
+    if (y + step < (float)clip.y || y > (float)(clip.y + clip.h)) {
+      y += step;
+      return;
+    }
+    float width = (float)LineAdvance(*atlas, line) * ratio;
+    float x0 = style.Align == TextAlign::Left ? bx : style.Align == TextAlign::Center ? bx + (bw - width) * 0.5f
+                                                                                     : bx + bw - width;
+    for (int pass = outlined ? 0 : 1; pass < 2; ++pass) {
+      GlyphAtlas* a = pass == 0 ? outlined : atlas;
+      Color tint = pass == 0 ? outlineColor : style.Color;
+      int lastPage = -1;
+      SDL_Texture* page = nullptr;
+      float pen = x0;
+      for (size_t i = 0; i < line.size();) {
+        char32_t cp = NextCodePoint(line, i);
+        const Glyph& g = a->Find(cp);
+        if (g.visible) {
+          if (g.page != lastPage) {
+            page = a->Page(g.page)->Native();
+            lastPage = g.page;
+            if (page) SetMods(page, tint, false);
+          }
+          if (page) {
+            float gx = pen + (float)g.offsetX * ratio, gy = y + (float)g.offsetY * ratio;
+            if (exact) {
+              SDL_Rect s{g.rect.x, g.rect.y, g.rect.width, g.rect.height};
+              SDL_Rect d{Mathf::RoundToInt(gx), Mathf::RoundToInt(gy), g.rect.width, g.rect.height};
+              SDL_RenderCopy(_renderer, page, &s, &d);
+            } else if (_software) {
+              CopyScaledClipped(m, _renderer, page, g.rect, gx, gy, (float)g.rect.width * ratio,
+                                (float)g.rect.height * ratio);
+            } else {
+              SDL_Rect s{g.rect.x, g.rect.y, g.rect.width, g.rect.height};
+              SDL_FRect d{gx, gy, (float)g.rect.width * ratio, (float)g.rect.height * ratio};
+              SDL_RenderCopyF(_renderer, page, &s, &d);
+            }
+            _stats.DrawCalls += 1;
+          }
+        }
+        pen += (float)atlas->Find(cp).advance * ratio;
+      }
+    }
+    y += step;
+  });
+}
+
+void Renderer::PushClipRect(Rect rect) {
+  if (_mode == RenderMode::None) return;
+  Impl& m = *_impl;
+  assert(!m.clips.empty() && "clip rectangles are pushed inside a draw pass");
+  if (m.clips.empty()) return;
+  const SDL_Rect& top = m.clips.back();
+  int x0 = std::max(Mathf::RoundToInt(m.offsetX + rect.x * m.scale), top.x);
+  int y0 = std::max(Mathf::RoundToInt(m.offsetY + rect.y * m.scale), top.y);
+  int x1 = std::min(Mathf::RoundToInt(m.offsetX + (rect.x + rect.width) * m.scale), top.x + top.w);
+  int y1 = std::min(Mathf::RoundToInt(m.offsetY + (rect.y + rect.height) * m.scale), top.y + top.h);
+  m.clips.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+  m.ApplyClip(_renderer);
+}
+
+void Renderer::PopClipRect() {
+  if (_mode == RenderMode::None) return;
+  Impl& m = *_impl;
+  assert(m.clips.size() > 1 && "PopClipRect without a matching PushClipRect");
+  if (m.clips.size() <= 1) return;
+  m.clips.pop_back();
+  m.ApplyClip(_renderer);
+}
+
+}  // namespace kelvorin::platform::render

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/renderer.hpp"
+
+namespace kelvorin::platform::render {
+
+/// A transformed copy of part of a texture (scaled, rotated by an angle bucket, flipped), made for the
+/// software renderer, which cannot rotate or filter without allocating on every draw.
+struct TransformKey {
+  uint32_t serial = 0;
+  PixelRect src;
+  int width = 0;
+  int height = 0;
+  int bucket = 0;
+  uint8_t flip = 0;
+  bool operator==(const TransformKey&) const = default;
+};
+
+struct TransformKeyHash {
+  size_t operator()(const TransformKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(k.serial);
+    mix((uint64_t)(uint32_t)k.src.x | ((uint64_t)(uint32_t)k.src.y << 32));
+    mix((uint64_t)(uint32_t)k.src.width | ((uint64_t)(uint32_t)k.src.height << 32));
+    mix((uint64_t)(uint32_t)k.width | ((uint64_t)(uint32_t)k.height << 32));
+    mix((uint64_t)(uint32_t)k.bucket | ((uint64_t)k.flip << 32));
+    return (size_t)h;
+  }
+};
+
+struct TransformEntry {
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+  size_t bytes = 0;
+  uint64_t lastFrame = 0;
+  bool opaque = false;
+};
+
+struct Pass {
+  uint32_t id = 0;
+  int order = 0;
+  std::function<void()> draw;
+};
+
+struct Renderer::Impl {
+  SDL_Surface* surface = nullptr;  // headless target
+  SDL_Texture* captureTarget = nullptr;
+  // Design pixels to output pixels.
+  float scale = 1.f;
+  float offsetX = 0.f;
+  float offsetY = 0.f;
+  SDL_Rect viewportPx{0, 0, DesignWidth, DesignHeight};
+  int outputWidth = DesignWidth;
+  int outputHeight = DesignHeight;
+  bool barsDirty = true;
+  bool pendingClear = false;
+  bool captureActive = false;
+
+  std::vector<Pass> passes;
+  uint32_t nextPassId = 1;
+  bool passesRemoved = false;
+  std::vector<SDL_Rect> clips;
+
+  std::unordered_map<TransformKey, TransformEntry, TransformKeyHash> cache;
+  size_t cacheBytes = 0;
+  uint64_t frame = 1;
+  // Keys of scaled draws that missed the cache this frame and the last: a size seen on two frames in a row
+  // is worth a filtered copy, one that changes every frame (a scale tween) is drawn unfiltered.
+  std::array<size_t, 512> missesNow{};
+  std::array<size_t, 512> missesPrev{};
+  size_t missesNowCount = 0;
+  size_t missesPrevCount = 0;
+
+  std::vector<SDL_FRect> spans;
+  std::vector<SDL_Vertex> vertices;
+
+  static constexpr size_t CacheBudgetBytes = 64u << 20;
+  static constexpr size_t CacheMaxEntries = 4096;
+  /// Rotations are cached per degree.
+  static constexpr int AngleBuckets = 360;
+
+  void ClearCache();
+  void ApplyClip(SDL_Renderer* r) const;
+};
+
+}  // namespace kelvorin::platform::render
