@@ -54,6 +54,8 @@ class AudioSource : public core::Component {
     bool main = false;
   };
   void ApplyVolumes();
+  /// Linear gain of the source before one-shot scales and the master volume.
+  float Gain() const { return _mute ? 0.f : _volume; }
   void DropFinished() const;
   void StartVoice(const AudioClip* clip, bool loop, float scale, bool main);
   void HaltVoice(const Voice& voice);

@@ -1,0 +1,228 @@
+#include "platform/audio/audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <limits>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/audio_internal.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/mathf.hpp"
+#include "platform/log/log.hpp"
+#include "platform/time/game_time.hpp"
+
+namespace kelvorin::platform::audio {
+
+namespace Mathf = core::Mathf;
+
+namespace {
+
+struct MixerState {
+  bool open = false;
+  bool paused = false;
+  float master = 1.f;
+  uint32_t generation = 0;
+  uint32_t generations = 0;
+  uint32_t tickets = 0;
+  std::array<mixer::ChannelOwner, Audio::ChannelCount> owners{};
+};
+
+MixerState& M() {
+  static MixerState state;
+  return state;
+}
+
+double Now() { return time::Time::unscaledTimeAsDouble(); }
+
+}  // namespace
+
+namespace mixer {
+
+uint32_t Generation() { return M().open ? M().generation : 0; }
+
+ChannelOwner* Owner(int channel) {
+  if (channel < 0 || channel >= Audio::ChannelCount) return nullptr;
+  return &M().owners[(size_t)channel];
+}
+
+uint32_t NextTicket() { return ++M().tickets; }
+
+int MixVolume(float gain) { return Mathf::Clamp(Mathf::RoundToInt(gain * (float)MIX_MAX_VOLUME), 0, MIX_MAX_VOLUME); }
+
+}  // namespace mixer
+
+bool Audio::Open() {
+  MixerState& m = M();
+  if (m.open) return true;
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log::Once(log::Level::Warning, "audio-open", std::string("No audio device, sounds are silent: ") + SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    log::Once(log::Level::Warning, "audio-open", std::string("No audio device, sounds are silent: ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(ChannelCount);
+  m.owners.fill({});
+  m.generation = ++m.generations;
+  m.open = true;
+  if (m.paused) Mix_Pause(-1);
+  return true;
+}
+
+void Audio::Close() {
+  MixerState& m = M();
+  if (!m.open) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  m.owners.fill({});
+  m.open = false;
+}
+
+bool Audio::IsOpen() { return M().open; }
+
+void Audio::SetMasterVolume(float volume) {
+  MixerState& m = M();
+  m.master = Mathf::Clamp01(volume);
+  if (!m.open) return;
+  for (int ch = 0; ch < ChannelCount; ++ch) {
+    const mixer::ChannelOwner& o = m.owners[(size_t)ch];
+    if (o.source) Mix_Volume(ch, mixer::MixVolume(o.source->Gain() * o.scale * m.master));
+  }
+}
+
+float Audio::MasterVolume() { return M().master; }
+
+void Audio::SetPaused(bool paused) {
+  MixerState& m = M();
+  if (m.paused == paused) return;
+  m.paused = paused;
+  if (!m.open) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
+
+bool Audio::IsPaused() { return M().paused; }
+
+int Audio::ChannelVolume(int channel) {
+  if (!M().open || channel < 0 || channel >= ChannelCount) return -1;
+  return Mix_Volume(channel, -1);
+}
+
+int Audio::ChannelCountInUse() { return M().open ? Mix_Playing(-1) : 0; }
+
+// --- AudioSource ---
+
+AudioSource::~AudioSource() {
+  for (const Voice& v : _voices) HaltVoice(v);
+  for (mixer::ChannelOwner& o : M().owners)
+    if (o.source == this) o = {};
+}
+
+void AudioSource::SetVolume(float volume) {
+  _volume = Mathf::Clamp01(volume);
+  ApplyVolumes();
+}
+
+void AudioSource::SetMute(bool mute) {
+  _mute = mute;
+  ApplyVolumes();
+}
+
+void AudioSource::ApplyVolumes() {
+  if (!M().open) return;
+  for (const Voice& v : _voices) {
+    mixer::ChannelOwner* o = mixer::Owner(v.channel);
+    if (o && o->ticket == v.ticket) Mix_Volume(v.channel, mixer::MixVolume(Gain() * v.scale * M().master));
+  }
+}
+
+void AudioSource::DropFinished() const {
+  double now = Now();
+  std::erase_if(_voices, [&](const Voice& v) {
+    if (v.loop || v.endTime > now) return false;
+    mixer::ChannelOwner* o = mixer::Owner(v.channel);
+    if (o && o->ticket == v.ticket) *o = {};
+    return true;
+  });
+}
+
+void AudioSource::HaltVoice(const Voice& v) {
+  mixer::ChannelOwner* o = mixer::Owner(v.channel);
+  if (!o || o->ticket != v.ticket) return;
+  if (M().open) Mix_HaltChannel(v.channel);
+  *o = {};
+}
+
+void AudioSource::StartVoice(const AudioClip* clip, bool loop, float scale, bool main) {
+  if (!clip) return;
+  if (!IsActiveAndEnabled()) {
+    log::Once(log::Level::Warning, "audio-inactive", "A sound was played on a disabled or inactive audio source");
+    return;
+  }
+  DropFinished();
+  if (main)
+    std::erase_if(_voices, [&](const Voice& v) {
+      if (!v.main) return false;
+      HaltVoice(v);
+      return true;
+    });
+  if (_voices.capacity() == 0) _voices.reserve(16);
+  Voice v;
+  v.clip = clip;
+  v.loop = loop;
+  v.scale = std::max(scale, 0.f);
+  v.main = main;
+  v.ticket = mixer::NextTicket();
+  v.endTime = loop ? std::numeric_limits<double>::infinity() : Now() + (double)clip->Length();
+  MixerState& m = M();
+  if (Mix_Chunk* chunk = m.open ? clip->Chunk() : nullptr) {
+    // Pick a free channel ourselves so its volume is set before the first sample plays; when all are busy
+    // the longest playing one gives way.
+    int ch = -1;
+    for (int i = 0; i < Audio::ChannelCount && ch < 0; ++i)
+      if (!Mix_Playing(i)) ch = i;
+    if (ch < 0) {
+      ch = Mix_GroupOldest(-1);
+      if (ch >= 0) {
+        Mix_HaltChannel(ch);
+        m.owners[(size_t)ch] = {};
+      }
+    }
+    if (ch >= 0) {
+      Mix_Volume(ch, mixer::MixVolume(Gain() * v.scale * m.master));
+      if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) == ch) {
+        v.channel = ch;
+        m.owners[(size_t)ch] = {this, v.ticket, v.scale};
+        if (m.paused) Mix_Pause(ch);
+      }
+    }
+  }
+  _voices.push_back(v);
+}
+
+void AudioSource::Play() { StartVoice(Clip, Loop, 1.f, true); }
+
+void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) { StartVoice(clip, false, volumeScale, false); }
+
+void AudioSource::Stop() {
+  for (const Voice& v : _voices) HaltVoice(v);
+  _voices.clear();
+}
+
+bool AudioSource::IsPlaying() const {
+  DropFinished();
+  return !_voices.empty();
+}
+
+void AudioSource::OnEnable() {
+  if (PlayOnAwake && Clip) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+}  // namespace kelvorin::platform::audio

@@ -1,0 +1,339 @@
+#include "platform/input/input.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/core/mathf.hpp"
+#include "platform/log/log.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/time/game_time.hpp"
+
+namespace kelvorin::platform::input {
+
+namespace Mathf = core::Mathf;
+using core::Vec2;
+using render::Renderer;
+
+namespace {
+
+constexpr int ButtonCount = 3;
+
+enum class Kind : uint8_t { Press, Release, Move, Key, ReleaseAll };
+
+struct Event {
+  Kind kind = Kind::Move;
+  int button = 0;
+  Vec2 design;
+  Vec2 window;
+  int scancode = 0;
+  bool down = false;
+  bool touch = false;
+  bool keyboard = false;    // a press made by Space
+  bool positioned = true;   // carries a pointer position
+};
+
+struct State {
+  std::array<bool, ButtonCount> held{}, down{}, up{};
+  std::array<bool, SDL_NUM_SCANCODES> keyHeld{}, keyDown{}, keyUp{};
+  Vec2 design{(float)Renderer::DesignWidth * 0.5f, Input::KeyPointerY};
+  Vec2 window;
+  bool synthetic = false;
+  bool touch = false;
+  bool spaceHolds = false;  // the primary button is held by Space, not by the mouse or a touch
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+  std::vector<Event> queue;
+  std::vector<Event> carry;
+
+  State() {
+    queue.reserve(128);
+    carry.reserve(128);
+  }
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+int ScancodeOf(std::string_view name) {
+  char buf[64];
+  if (name.empty() || name.size() >= sizeof buf) return SDL_SCANCODE_UNKNOWN;
+  std::memcpy(buf, name.data(), name.size());
+  buf[name.size()] = 0;
+  return (int)SDL_GetScancodeFromName(buf);
+}
+
+int KnownScancode(std::string_view name) {
+  int sc = ScancodeOf(name);
+  if (sc == SDL_SCANCODE_UNKNOWN)
+    log::Once(log::Level::Error, std::string("key-name:").append(name), std::string("Unknown key name: ").append(name));
+  return sc;
+}
+
+Vec2 WindowOf(Vec2 design) { return Renderer::Instance().DesignToWindow(design); }
+
+int ButtonOf(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+void Push(const Event& e) { S().queue.push_back(e); }
+
+void SetPosition(State& s, const Event& e) {
+  s.design = e.design;
+  s.window = e.window;
+  s.synthetic = false;
+}
+
+// Applies one event; false when it must wait for the next frame (it would undo a change made this frame).
+bool Apply(State& s, const Event& e) {
+  switch (e.kind) {
+    case Kind::Move:
+      SetPosition(s, e);
+      s.touch = e.touch;
+      return true;
+    case Kind::Press:
+      if (s.up[(size_t)e.button]) return false;
+      if (!e.keyboard && e.positioned) {
+        SetPosition(s, e);
+        s.touch = e.touch;
+      }
+      if (!s.held[(size_t)e.button]) {
+        s.held[(size_t)e.button] = true;
+        s.down[(size_t)e.button] = true;
+        if (e.button == 0) s.spaceHolds = e.keyboard;
+      }
+      return true;
+    case Kind::Release:
+      if (s.down[(size_t)e.button]) return false;
+      if (!e.keyboard && e.positioned) SetPosition(s, e);
+      if (s.held[(size_t)e.button]) {
+        s.held[(size_t)e.button] = false;
+        s.up[(size_t)e.button] = true;
+        if (e.button == 0) s.spaceHolds = false;
+      }
+      return true;
+    case Kind::Key: {
+      size_t k = (size_t)e.scancode;
+      if (e.down) {
+        if (s.keyUp[k]) return false;
+        if (!s.keyHeld[k]) s.keyDown[k] = true;
+        s.keyHeld[k] = true;
+        if (e.scancode == SDL_SCANCODE_SPACE) {
+          Event press;
+          press.kind = Kind::Press;
+          press.keyboard = true;
+          press.positioned = false;
+          if (!s.held[0]) s.synthetic = true;
+          return Apply(s, press);
+        }
+      } else {
+        if (s.keyDown[k]) return false;
+        if (s.keyHeld[k]) s.keyUp[k] = true;
+        s.keyHeld[k] = false;
+        if (e.scancode == SDL_SCANCODE_SPACE && s.spaceHolds) {
+          Event release;
+          release.kind = Kind::Release;
+          release.keyboard = true;
+          release.positioned = false;
+          return Apply(s, release);
+        }
+      }
+      return true;
+    }
+    case Kind::ReleaseAll:
+      for (int b = 0; b < ButtonCount; ++b)
+        if (s.held[(size_t)b]) {
+          s.held[(size_t)b] = false;
+          s.up[(size_t)b] = true;
+        }
+      for (size_t k = 0; k < s.keyHeld.size(); ++k)
+        if (s.keyHeld[k]) {
+          s.keyHeld[k] = false;
+          s.keyUp[k] = true;
+        }
+      s.spaceHolds = false;
+      s.fingerDown = false;
+      return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Input::GetMouseButton(int b) { return b >= 0 && b < ButtonCount && S().held[(size_t)b]; }
+bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < ButtonCount && S().down[(size_t)b]; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < ButtonCount && S().up[(size_t)b]; }
+Vec2 Input::Position() { return {S().design.x, (float)Renderer::DesignHeight - S().design.y}; }
+Vec2 Input::DesignPosition() { return S().design; }
+Vec2 Input::WindowPosition() { return S().window; }
+bool Input::PointerIsSynthetic() { return S().synthetic; }
+bool Input::PointerIsTouch() { return S().touch; }
+
+bool Input::GetKey(std::string_view name) {
+  int sc = KnownScancode(name);
+  return sc != SDL_SCANCODE_UNKNOWN && S().keyHeld[(size_t)sc];
+}
+bool Input::GetKeyDown(std::string_view name) {
+  int sc = KnownScancode(name);
+  return sc != SDL_SCANCODE_UNKNOWN && S().keyDown[(size_t)sc];
+}
+bool Input::GetKeyUp(std::string_view name) {
+  int sc = KnownScancode(name);
+  return sc != SDL_SCANCODE_UNKNOWN && S().keyUp[(size_t)sc];
+}
+
+void Input::HandleEvent(const SDL_Event& e) {
+  const Renderer& r = Renderer::Instance();
+  auto mouseEvent = [&](Kind kind, int button, int x, int y) {
+    Event ev;
+    ev.kind = kind;
+    ev.button = button;
+    ev.window = {(float)x, (float)y};
+    ev.design = r.WindowToDesign(ev.window);
+    Push(ev);
+  };
+  auto touchEvent = [&](Kind kind, float nx, float ny) {
+    Event ev;
+    ev.kind = kind;
+    ev.touch = true;
+    core::Vec2 size = r.WindowSize();
+    ev.window = {nx * size.x, ny * size.y};
+    ev.design = r.WindowToDesign(ev.window);
+    Push(ev);
+  };
+  State& s = S();
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
+      int b = ButtonOf(e.button.button);
+      if (b >= 0) mouseEvent(e.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release, b, e.button.x, e.button.y);
+      return;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+      mouseEvent(Kind::Move, 0, e.motion.x, e.motion.y);
+      return;
+    case SDL_FINGERDOWN:
+      if (s.fingerDown) return;  // only the first finger is the pointer
+      s.fingerDown = true;
+      s.finger = e.tfinger.fingerId;
+      touchEvent(Kind::Press, e.tfinger.x, e.tfinger.y);
+      return;
+    case SDL_FINGERMOTION:
+      if (s.fingerDown && e.tfinger.fingerId == s.finger) touchEvent(Kind::Move, e.tfinger.x, e.tfinger.y);
+      return;
+    case SDL_FINGERUP:
+      if (s.fingerDown && e.tfinger.fingerId == s.finger) {
+        s.fingerDown = false;
+        touchEvent(Kind::Release, e.tfinger.x, e.tfinger.y);
+      }
+      return;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) return;
+      Event ev;
+      ev.kind = Kind::Key;
+      ev.scancode = (int)e.key.keysym.scancode;
+      ev.down = e.type == SDL_KEYDOWN;
+      if (ev.scancode > 0 && ev.scancode < SDL_NUM_SCANCODES) Push(ev);
+      return;
+    }
+    case SDL_WINDOWEVENT:
+      // Keys and buttons let go while the window had no focus would otherwise stay held.
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        Event ev;
+        ev.kind = Kind::ReleaseAll;
+        Push(ev);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void Input::InjectPress(Vec2 design) {
+  Event ev;
+  ev.kind = Kind::Press;
+  ev.design = design;
+  ev.window = WindowOf(design);
+  Push(ev);
+}
+
+void Input::InjectMove(Vec2 design) {
+  Event ev;
+  ev.kind = Kind::Move;
+  ev.design = design;
+  ev.window = WindowOf(design);
+  Push(ev);
+}
+
+void Input::InjectRelease() {
+  Event ev;
+  ev.kind = Kind::Release;
+  ev.positioned = false;
+  Push(ev);
+}
+
+bool Input::InjectKey(std::string_view name, bool down) {
+  int sc = ScancodeOf(name);
+  if (sc == SDL_SCANCODE_UNKNOWN) return false;
+  Event ev;
+  ev.kind = Kind::Key;
+  ev.scancode = sc;
+  ev.down = down;
+  Push(ev);
+  return true;
+}
+
+void Input::BeginFrame() {
+  State& s = S();
+  s.down.fill(false);
+  s.up.fill(false);
+  s.keyDown.fill(false);
+  s.keyUp.fill(false);
+  s.carry.clear();
+  size_t i = 0;
+  for (; i < s.queue.size(); ++i)
+    if (!Apply(s, s.queue[i])) break;
+  // What could not apply waits, in order, for the next frame.
+  for (; i < s.queue.size(); ++i) s.carry.push_back(s.queue[i]);
+  s.queue.swap(s.carry);
+
+  bool left = s.keyHeld[SDL_SCANCODE_LEFT] || s.keyHeld[SDL_SCANCODE_A];
+  bool right = s.keyHeld[SDL_SCANCODE_RIGHT] || s.keyHeld[SDL_SCANCODE_D];
+  if (left != right) {
+    float dx = (right ? 1.f : -1.f) * KeySlideSpeed * time::Time::unscaledDeltaTime();
+    s.design.x = Mathf::Clamp(s.design.x + dx, 0.f, (float)Renderer::DesignWidth);
+    s.window = WindowOf(s.design);
+    s.synthetic = true;
+  }
+}
+
+void Input::Reset() {
+  State& s = S();
+  s.held.fill(false);
+  s.down.fill(false);
+  s.up.fill(false);
+  s.keyHeld.fill(false);
+  s.keyDown.fill(false);
+  s.keyUp.fill(false);
+  s.design = {(float)Renderer::DesignWidth * 0.5f, KeyPointerY};
+  s.window = WindowOf(s.design);
+  s.synthetic = s.touch = s.spaceHolds = s.fingerDown = false;
+  s.queue.clear();
+  s.carry.clear();
+}
+
+}  // namespace kelvorin::platform::input
