@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/bridge/bridge_value.hpp"
+
+namespace kelvorin::platform::bridge {
+
+/// Where analytics events and the statistics library's calls go when a run asks for them (--events FILE):
+/// one JSON object per line, appended to the file and flushed at once, so a run can be inspected while it
+/// goes and after a crash. Closed, every write does nothing. Main thread only.
+///
+///   {"frame":42,"time":0.7,"source":"analytics","name":"start_game","param":"level","value":3}
+///   {"frame":42,"time":0.7,"source":"statistics","name":"updateLevel","args":[2]}
+///
+/// "frame" is the frame count and "time" the scaled game time in seconds at the start of that frame.
+class EventLog {
+ public:
+  /// Opens `path` for appending. False (and a log line) when it cannot be opened.
+  static bool Open(const std::string& path);
+  static void Close();
+  static bool IsOpen();
+  /// Lines written since the last Open.
+  static uint64_t LinesWritten();
+
+  static void Event(std::string_view source, std::string_view name);
+  static void Event(std::string_view source, std::string_view name, std::string_view param, float value);
+  static void Event(std::string_view source, std::string_view name, std::string_view param,
+                    std::string_view value);
+  /// A call into an SDK with its arguments.
+  static void Call(std::string_view source, std::string_view name, std::span<const Value> args);
+
+  /// Appends `text` to `out` as a JSON string literal, quotes included.
+  static void AppendJsonString(std::string& out, std::string_view text);
+  /// Appends a float as JSON: the shortest text that reads back to the same float; null for NaN and
+  /// infinities (JSON has no such numbers).
+  static void AppendJsonNumber(std::string& out, float value);
+};
+
+}  // namespace kelvorin::platform::bridge
