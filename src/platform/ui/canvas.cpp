@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/canvas_pass.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
 
@@ -56,6 +57,7 @@ RectTransform* Canvas::Rect() const {
 }
 
 void Canvas::OnCreate() {
+  InstallCanvasPass();
   RectTransform* rect = Rect();
   if (!rect) rect = GetNode()->AddComponent<RectTransform>();
   rect->_canvas = this;

@@ -1,6 +1,7 @@
 #include "platform/ui/scroll_snap.hpp"
 
 #include "platform/core/mathf.hpp"
+#include "platform/log/log.hpp"
 #include "platform/time/game_time.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_rect.hpp"
@@ -112,6 +113,9 @@ void ScrollSnap::PreviousScreen() {
 }
 
 void ScrollSnap::OnStart() {
+  if (!ScrollArea() || !Content())
+    log::Once(log::Level::Error, "scroll-snap-area",
+              "ScrollSnap on '" + GetNode()->Name + "' has no ScrollRect with content on its node");
   _currentPage = StartingScreen;
   UpdateLayout();
 }
