@@ -186,7 +186,7 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
   bool unrotated = bucket == 0;
   if (m.pendingClear) {
     const SDL_Rect& vp = m.viewportPx;
-    bool covers = unrotated && texture.Opaque() && Byte(color.a) == 255 && x <= (float)vp.x + 0.5f &&
+    bool covers = m.clips.size() == 1 && unrotated && texture.Opaque() && Byte(color.a) == 255 && x <= (float)vp.x + 0.5f &&
                   y <= (float)vp.y + 0.5f && x + w >= (float)(vp.x + vp.w) - 0.5f &&
                   y + h >= (float)(vp.y + vp.h) - 0.5f && !(m.barsDirty && _mode == RenderMode::Window);
     if (covers) m.pendingClear = false;
@@ -378,7 +378,7 @@ void Renderer::DrawRect(Rect dest, Color color) {
   Uint8 a = Byte(color.a);
   if (m.pendingClear) {
     const SDL_Rect& vp = m.viewportPx;
-    bool covers = a == 255 && d.x <= vp.x && d.y <= vp.y && d.x + d.w >= vp.x + vp.w && d.y + d.h >= vp.y + vp.h &&
+    bool covers = m.clips.size() == 1 && a == 255 && d.x <= vp.x && d.y <= vp.y && d.x + d.w >= vp.x + vp.w && d.y + d.h >= vp.y + vp.h &&
                   !(m.barsDirty && _mode == RenderMode::Window);
     if (covers) m.pendingClear = false;
     else FlushClear();

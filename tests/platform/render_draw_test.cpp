@@ -1,0 +1,246 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/render/line_renderer.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/render/world_text.hpp"
+#include "render_fixture.hpp"
+
+namespace kelvorin::platform::render::testing {
+namespace {
+
+using core::Color;
+using core::Vec3;
+
+constexpr Color Red{1.f, 0.f, 0.f, 1.f};
+constexpr Color Blue{0.f, 0.f, 1.f, 1.f};
+
+SpriteRenderer* Place(const std::string& name, const Sprite* sprite, Vec3 at, int order = 0) {
+  core::Node* n = core::CreateNode(name);
+  n->SetPosition(at);
+  auto* r = n->AddComponent<SpriteRenderer>(sprite);
+  r->SortingOrder = order;
+  return r;
+}
+
+// 100-pixel squares at 128 pixels per unit are 100 design pixels on screen.
+SpriteOptions DesignSized(core::Vec2 pivot = {0.5f, 0.5f}) {
+  SpriteOptions o;
+  o.PixelsPerUnit = 128.f;
+  o.Pivot = pivot;
+  return o;
+}
+
+TEST_F(RenderTest, DrawOrderIsSortingOrderThenCreationOrder) {
+  struct Case {
+    int first, second;
+    bool firstOnTop;
+  } cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, false}, {-3, -3, false}, {5, -5, true}};
+  for (const Case& c : cases) {
+    core::Scene::Instance().Clear();
+    camera = core::CreateNode("Main Camera")->AddComponent<Camera>();
+    camera->BackgroundColor = Color::Black();
+    Place("first", Square("Test/Red", Red, 100, DesignSized()), {}, c.first);
+    Place("second", Square("Test/Blue", Blue, 100, DesignSized()), {}, c.second);
+    Image img = Render();
+    EXPECT_TRUE(Near(img.At(360, 640), c.firstOnTop ? Red : Blue)) << c.first << " vs " << c.second;
+  }
+  // A disabled renderer is not drawn; enabling it again restores its place in the order.
+  auto* top = core::Scene::Instance().FindNode("first")->GetComponent<SpriteRenderer>();
+  top->SetEnabled(false);
+  EXPECT_TRUE(Near(Render().At(360, 640), Blue));
+  top->SetEnabled(true);
+  EXPECT_TRUE(Near(Render().At(360, 640), Red));
+}
+
+TEST_F(RenderTest, SpritesFollowPivotFlipScaleAndRotation) {
+  // Pivot at the bottom-left corner, placed at the world origin (the screen centre, 360×640).
+  SpriteRenderer* r = Place("s", Square("Test/Corner", Red, 100, DesignSized({0.f, 0.f})), {});
+  Image img = Render();
+  EXPECT_TRUE(Near(img.At(410, 590), Red));
+  EXPECT_TRUE(Near(img.At(310, 590), Color::Black()));
+  EXPECT_TRUE(Near(img.At(410, 690), Color::Black()));
+
+  r->FlipX = true;  // mirrored about the pivot: now left of it
+  img = Render();
+  EXPECT_TRUE(Near(img.At(310, 590), Red));
+  EXPECT_TRUE(Near(img.At(410, 590), Color::Black()));
+
+  r->FlipX = false;
+  r->GetNode()->SetLocalScale({2.f, 2.f, 1.f});
+  for (int frame = 0; frame < 2; ++frame) {  // the first frame draws unfiltered, the second from the cache
+    img = Render();
+    EXPECT_TRUE(Near(img.At(550, 450), Red)) << frame;
+    EXPECT_TRUE(Near(img.At(570, 450), Color::Black())) << frame;
+  }
+
+  // A wide bar turned a quarter counter-clockwise stands upright.
+  core::Scene::Instance().Clear();
+  camera = core::CreateNode("Main Camera")->AddComponent<Camera>();
+  camera->BackgroundColor = Color::Black();
+  Sprites::Register("Test/Bar", [] { return Image(200, 40, Red); }, DesignSized());
+  SpriteRenderer* bar = Place("bar", Sprites::Get("Test/Bar"), {});
+  bar->GetNode()->SetLocalEulerAngles({0.f, 0.f, 90.f});
+  img = Render();
+  EXPECT_TRUE(Near(img.At(360, 560), Red));
+  EXPECT_TRUE(Near(img.At(440, 640), Color::Black()));
+  // Tilted by 30°: the end of the bar rises to the upper right.
+  bar->GetNode()->SetLocalEulerAngles({0.f, 0.f, 30.f});
+  img = Render();
+  EXPECT_TRUE(Near(img.At(360 + 78, 640 - 45), Red));
+  EXPECT_TRUE(Near(img.At(360 + 78, 640 + 45), Color::Black()));
+}
+
+TEST_F(RenderTest, SteadyFramesReuseTransformedCopies) {
+  const Sprite* s = Square("Test/Spin", Red, 64);
+  for (int i = 0; i < 20; ++i) {
+    SpriteRenderer* r = Place("s" + std::to_string(i), s, {(float)(i % 5) - 2.f, (float)(i / 5) - 2.f});
+    r->GetNode()->SetLocalEulerAngles({0.f, 0.f, (float)i * 17.f});
+  }
+  Render();
+  EXPECT_GT(Renderer::Instance().Stats().CacheMisses, 0);
+  Render();
+  int entries = Renderer::Instance().Stats().CacheEntries;
+  for (int i = 0; i < 3; ++i) {
+    Render();
+    EXPECT_EQ(Renderer::Instance().Stats().CacheMisses, 0);
+    EXPECT_EQ(Renderer::Instance().Stats().CacheEntries, entries);
+  }
+}
+
+TEST_F(RenderTest, ClipRectanglesAndFills) {
+  const Sprite* white = Sprites::White();
+  std::vector<std::function<void()>> scenes = {
+      [&] {
+        Renderer::Instance().PushClipRect({0.f, 0.f, 360.f, 1280.f});
+        Renderer::Instance().DrawRect({0.f, 0.f, 720.f, 1280.f}, Color::White());
+        Renderer::Instance().PopClipRect();
+      },
+      [&] {
+        FillSpec f{FillMethod::Horizontal, 0.25f};
+        Renderer::Instance().DrawSpriteFilled(white, {0.f, 0.f, 720.f, 1280.f}, f);
+      },
+      [&] {
+        FillSpec f{FillMethod::Vertical, 0.25f};  // from the bottom
+        Renderer::Instance().DrawSpriteFilled(white, {0.f, 0.f, 720.f, 1280.f}, f);
+      },
+      [&] {
+        FillSpec f{FillMethod::Radial360, 0.5f, 0, true};  // clockwise from the bottom: the left half
+        Renderer::Instance().DrawSpriteFilled(white, {0.f, 0.f, 720.f, 1280.f}, f);
+      },
+  };
+  struct Probe {
+    int x, y;
+    bool lit;
+  };
+  std::vector<std::vector<Probe>> probes = {
+      {{100, 640, true}, {600, 640, false}},
+      {{100, 640, true}, {300, 640, false}},
+      {{360, 1200, true}, {360, 600, false}},
+      {{100, 640, true}, {600, 640, false}, {300, 100, true}, {420, 1200, false}},
+  };
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    uint32_t pass = Renderer::Instance().AddPass(Renderer::CanvasPass, scenes[i]);
+    Image img = Render();
+    Renderer::Instance().RemovePass(pass);
+    for (const Probe& p : probes[i])
+      EXPECT_EQ(Near(img.At(p.x, p.y), Color::White()), p.lit) << "scene " << i << " at " << p.x << "," << p.y;
+  }
+}
+
+TEST_F(RenderTest, LinesAndWorldText) {
+  core::Node* n = core::CreateNode("Line");
+  auto* line = n->AddComponent<LineRenderer>();
+  line->SetPositions({-1.f, 0.f, 0.f}, {1.f, 0.f, 0.f});
+  line->Width = 0.1f;  // 12.8 design pixels
+  line->Color = Red;
+  Image img = Render();
+  EXPECT_TRUE(Near(img.At(360, 640), Red));
+  EXPECT_TRUE(Near(img.At(360, 640 + 12), Color::Black()));
+  EXPECT_TRUE(Near(img.At(360 + 140, 640), Color::Black()));
+
+  auto* text = core::CreateNode("Label")->AddComponent<WorldText>();
+  text->Text = "88";
+  text->FontSize = 50;
+  text->CharacterSize = 0.1f;  // half a unit: 64 design pixels of em
+  text->GetNode()->SetPosition({0.f, 2.f, 0.f});
+  img = Render();
+  int lit = 0, minX = 720, maxX = 0;
+  for (int y = 640 - 256 - 40; y < 640 - 256 + 40; ++y)
+    for (int x = 0; x < 720; ++x)
+      if (img.At(x, y).r > 128 && img.At(x, y).g > 128) {
+        ++lit;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+      }
+  EXPECT_GT(lit, 200);
+  // Centred on the node.
+  EXPECT_NEAR((minX + maxX) * 0.5, 360.0, 4.0);
+  ASSERT_NE(Fonts::Default(), nullptr);
+}
+
+TEST_F(RenderTest, ScreenshotOfASampleStageHasTheDesignSizeAndContent) {
+  // A small stage drawn the way the content layer draws: procedural sprites by path.
+  Sprites::Register("Sample/Background", [] {
+    Image img(720, 1280);
+    img.FillLinearGradient({0.f, 0.f, 720.f, 1280.f}, Color::FromBytes(30, 40, 90), Color::FromBytes(90, 30, 60));
+    return img;
+  }, DesignSized());
+  Sprites::Register("Sample/Ball", [] {
+    Image img(128, 128);
+    img.FillCircle({64.f, 64.f}, 60.f, Color::FromBytes(250, 200, 40));
+    img.Ring({64.f, 64.f}, 60.f, 6.f, Color::FromBytes(120, 60, 0));
+    return img;
+  });
+  Place("Background", Sprites::Get("Sample/Background"), {}, -10);
+  for (int i = 0; i < 5; ++i) {
+    SpriteRenderer* ball = Place("Ball", Sprites::Get("Sample/Ball"), {(float)i - 2.f, 1.5f * (float)(i % 3) - 1.f});
+    auto* t = ball->GetNode()->AddComponent<WorldText>();
+    t->Text = std::to_string(10 * (i + 1));
+    t->OutlineWidth = 3.f;
+    t->SortingOrder = 1;
+  }
+  Frame();
+  Renderer::Instance().RenderFrame();
+
+  std::string dir = ::testing::TempDir();
+  std::string path = dir + "/kelvorin_sample_stage.png";
+  std::remove(path.c_str());
+  ASSERT_TRUE(Renderer::Instance().SaveScreenshot(path));
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  EXPECT_EQ(loaded->w, 720);
+  EXPECT_EQ(loaded->h, 1280);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  double sum = 0.0, sum2 = 0.0;
+  const int n = rgba->w * rgba->h;
+  for (int i = 0; i < n; ++i) {
+    const uint8_t* p = (const uint8_t*)rgba->pixels + (size_t)(i / rgba->w) * (size_t)rgba->pitch + (size_t)(i % rgba->w) * 4;
+    double lum = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+    sum += lum;
+    sum2 += lum * lum;
+  }
+  double mean = sum / n, variance = sum2 / n - mean * mean;
+  EXPECT_GT(variance, 100.0);  // not one flat colour
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(loaded);
+  std::remove(path.c_str());
+
+  // Not rendering: no screenshot, and no crash.
+  Renderer::Instance().Close();
+  Image img;
+  EXPECT_FALSE(Renderer::Instance().ReadPixels(img));
+  EXPECT_FALSE(Renderer::Instance().SaveScreenshot(path));
+  Frame();
+  EXPECT_EQ(Renderer::Instance().ScreenWidth(), 720);
+}
+
+}  // namespace
+}  // namespace kelvorin::platform::render::testing
