@@ -90,6 +90,7 @@ void ScrollSnap::SetCurrentPage(int page) {
   page = count > 0 ? Mathf::Clamp(page, 0, count - 1) : 0;
   bool changed = page != _currentPage;
   _currentPage = page;
+  _pageChosen = true;
   UpdateLayout();
   _changing = false;
   if (changed) OnSelectionPageChangedEvent.Invoke(page);
@@ -116,7 +117,7 @@ void ScrollSnap::OnStart() {
   if (!ScrollArea() || !Content())
     log::Once(log::Level::Error, "scroll-snap-area",
               "ScrollSnap on '" + GetNode()->Name + "' has no ScrollRect with content on its node");
-  _currentPage = StartingScreen;
+  if (!_pageChosen) _currentPage = StartingScreen;
   UpdateLayout();
 }
 

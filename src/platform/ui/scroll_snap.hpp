@@ -30,7 +30,7 @@ class ScrollSnap final : public core::Component,
                          public IDragHandler,
                          public IEndDragHandler {
  public:
-  /// The page shown at start.
+  /// The page shown at start (unless SetCurrentPage chose one before).
   int StartingScreen = 0;
   /// Distance between pages in viewport widths.
   float PageStep = 1.f;
@@ -88,6 +88,8 @@ class ScrollSnap final : public core::Component,
   bool _changing = false;
   bool _dragging = false;
   int _dragStartPage = 0;
+  /// SetCurrentPage ran before the start step, which then keeps that page instead of StartingScreen.
+  bool _pageChosen = false;
 };
 
 }  // namespace kelvorin::platform::ui
