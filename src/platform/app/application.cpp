@@ -1,0 +1,324 @@
+#include "platform/app/application.hpp"
+
+#include <SDL.h>
+
+#include <cassert>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/app/node_query.hpp"
+#include "platform/app/scenario_runner.hpp"
+#include "platform/app/state_providers.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/input/input.hpp"
+#include "platform/log/log.hpp"
+#include "platform/prefs/prefs.hpp"
+#include "platform/random/random.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/time/game_time.hpp"
+#include "platform/time/local_clock.hpp"
+#include "platform/ui/canvas_pass.hpp"
+#include "platform/ui/event_system.hpp"
+#include "platform/ui/screen.hpp"
+
+namespace kelvorin::platform::app {
+namespace {
+
+constexpr float kHeadlessDelta = 1.f / 60.f;
+constexpr double kTargetFrameSeconds = 1.0 / 60.0;
+// Run-time comparisons tolerate the rounding of float frame deltas.
+constexpr double kTimeSlack = 1e-6;
+
+Application* g_current = nullptr;
+
+// Chains `extra` after whatever `hook` already does.
+void Chain(std::function<void()>& hook, std::function<void()> extra) {
+  if (!hook) {
+    hook = std::move(extra);
+    return;
+  }
+  hook = [first = std::move(hook), second = std::move(extra)] {
+    first();
+    second();
+  };
+}
+
+bool HasDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && *driver) return true;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
+Application::Application(Options options) : _options(std::move(options)), _out(&std::cout), _err(&std::cerr) {
+  _screenshotTaken.assign(_options.Screenshots.size(), false);
+  _window = !_options.Headless;
+}
+
+Application::~Application() {
+  if (_started && !_shutDown) Shutdown();
+  if (g_current == this) g_current = nullptr;
+}
+
+Application* Application::Current() { return g_current; }
+
+void Application::OnStart(std::function<void()> callback) { _startCallbacks.push_back(std::move(callback)); }
+
+void Application::SetScenarioOutput(std::ostream& out, std::ostream& err) {
+  _out = &out;
+  _err = &err;
+}
+
+void Application::Fail(int exitCode, const std::string& message) {
+  *_err << "kelvorin: " << message << std::endl;
+  _exitCode = exitCode;
+}
+
+int Application::Run() {
+  if (!Start()) return _exitCode;
+  while (Step()) {
+  }
+  return Shutdown();
+}
+
+bool Application::Start() {
+  assert(!_started && "Application::Start runs once");
+  assert((!g_current || g_current == this) && "only one application runs at a time");
+
+  // Everything that can be refused is checked before anything starts.
+  if (!_options.ScriptFile.empty()) {
+    std::string error;
+    std::optional<ScenarioScript> script = ScenarioScript::Load(_options.ScriptFile, error);
+    if (!script) {
+      Fail(2, "script " + _options.ScriptFile.string() + ", " + error);
+      return false;
+    }
+    _runner = std::make_unique<ScenarioRunner>(std::move(*script), _options.ScriptFile.string(), *_out, *_err);
+  }
+  if (_window && !HasDisplay()) {
+    Fail(1, "no display to open a window on; run with --headless (add --no-render to draw nothing)");
+    return false;
+  }
+
+  g_current = this;
+  _started = true;
+  prefs::Prefs::SetDefaultFolder(_options.ResolveSaveDir());
+  random::Random::Seed(_options.Seed ? *_options.Seed : random::Generator::kDefaultSeed);
+  time::Time::Reset();
+  if (_options.NowTicks) time::LocalClock::Start(*_options.NowTicks);
+  else time::LocalClock::Reset();
+  if (_options.SafeArea) {
+    const SafeAreaInsets& s = *_options.SafeArea;
+    ui::Screen::SetSafeAreaInsets(s.Top, s.Bottom, s.Left, s.Right);
+  }
+
+  if (!OpenScreen()) {
+    _shutDown = true;
+    g_current = nullptr;
+    return false;
+  }
+  if (_options.Headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  audio::Audio::Open();
+  InstallHooks();
+  RegisterNodeStateProviders();
+  StateProviders::Register("app.frame", [] { return Json(time::Time::frameCount()); });
+  StateProviders::Register("app.time", [] { return Json(time::Time::unscaledTime()); });
+
+  for (auto& callback : _startCallbacks) callback();
+  return true;
+}
+
+bool Application::OpenScreen() {
+  render::Renderer& renderer = render::Renderer::Instance();
+  if (_options.NoRender) return true;
+  if (_options.Headless) {
+    if (renderer.OpenHeadless()) return true;
+    Fail(1, "cannot open the offscreen renderer; run with --no-render to draw nothing");
+    return false;
+  }
+  render::WindowOptions window;
+  window.Fullscreen = _options.Fullscreen;
+  if (renderer.OpenWindow(window)) return true;
+  Fail(1, std::string("cannot open a window (") + SDL_GetError() + "); run with --headless");
+  return false;
+}
+
+void Application::InstallHooks() {
+  core::FrameHooks& hooks = core::FrameRunner::Hooks();
+  _savedHooks = hooks;
+  Chain(hooks.input, [] {
+    input::Input::BeginFrame();
+    ui::EventSystem::Process();
+  });
+  Chain(hooks.render, [this] { RenderHook(); });
+  Chain(hooks.endFrame, [this] { EndFrameHook(); });
+  ui::InstallCanvasPass();
+}
+
+bool Application::Step() {
+  if (!_started || _shutDown) return false;
+  if (_window) PollWindowEvents();
+  if (_quit || RunIsOver()) return false;
+  if (FramesStopped()) {
+    // Paused: keep answering the window, run no frames.
+    if (_window) SDL_Delay(10);
+    _resetTimer = true;
+    return true;
+  }
+  if (_runner) {
+    _runner->BeforeFrame();
+    if (_runner->Failed()) _exitCode = _runner->ExitCode();
+    if (_runner->Done() && RunIsOver()) return false;
+  }
+  float delta = NextDelta();
+  RunOneFrame(delta);
+  if (_runner && !_runner->Done()) _runner->AfterFrame(delta);
+  return !_quit && !RunIsOver();
+}
+
+float Application::NextDelta() {
+  if (!_window) return kHeadlessDelta;
+  uint64_t frequency = SDL_GetPerformanceFrequency();
+  if (_resetTimer) {
+    _resetTimer = false;
+    _lastCounter = SDL_GetPerformanceCounter();
+    return kHeadlessDelta;
+  }
+  // Without vertical sync, wait out the rest of the frame's 1/60 s.
+  if (!render::Renderer::Instance().VsyncEnabled()) {
+    double elapsed = (double)(SDL_GetPerformanceCounter() - _lastCounter) / (double)frequency;
+    if (elapsed < kTargetFrameSeconds) {
+      double rest = kTargetFrameSeconds - elapsed;
+      if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000.0));
+      while ((double)(SDL_GetPerformanceCounter() - _lastCounter) / (double)frequency < kTargetFrameSeconds) {
+      }
+    }
+  }
+  uint64_t now = SDL_GetPerformanceCounter();
+  double delta = (double)(now - _lastCounter) / (double)frequency;
+  _lastCounter = now;
+  return static_cast<float>(delta);
+}
+
+void Application::RunOneFrame(float delta) {
+  _currentDelta = delta;
+  core::FrameRunner::RunFrame(delta);
+  ++_framesRun;
+  _runTime += delta;
+  time::LocalClock::Advance(delta);
+}
+
+bool Application::RunIsOver() const {
+  bool frames = _options.Frames.has_value();
+  bool seconds = _options.Seconds.has_value();
+  bool framesMet = frames && _framesRun >= *_options.Frames;
+  bool secondsMet = seconds && _runTime + kTimeSlack >= *_options.Seconds;
+  if (_runner) {
+    if (_runner->Failed() || _runner->QuitRequested()) return true;
+    if (!_runner->Done()) return false;
+    // The script is over: the run ends unless --frames/--seconds ask for more.
+    return (!frames || framesMet) && (!seconds || secondsMet);
+  }
+  if (frames || seconds) return framesMet || secondsMet;
+  bool timed = false;
+  for (size_t i = 0; i < _options.Screenshots.size(); ++i) {
+    if (!_options.Screenshots[i].At) continue;
+    timed = true;
+    if (!_screenshotTaken[i]) return false;
+  }
+  return timed;
+}
+
+void Application::RenderHook() {
+  render::Renderer& renderer = render::Renderer::Instance();
+  renderer.RenderFrame();
+  TakeDueScreenshots(_runTime + _currentDelta);
+}
+
+void Application::TakeDueScreenshots(double frameEnd) {
+  render::Renderer& renderer = render::Renderer::Instance();
+  for (size_t i = 0; i < _options.Screenshots.size(); ++i) {
+    const ScreenshotRequest& shot = _options.Screenshots[i];
+    if (_screenshotTaken[i] || !shot.At || frameEnd + kTimeSlack < *shot.At) continue;
+    _screenshotTaken[i] = true;
+    if (!renderer.SaveScreenshot(shot.File)) _exitCode = 1;
+  }
+}
+
+void Application::SetPaused(bool paused) { _pauseWanted = paused; }
+
+bool Application::FramesStopped() const { return _pauseSent && _pauseWanted && _lastFrameAfterPauseRan; }
+
+void Application::EndFrameHook() {
+  if (_pauseSent && _pauseWanted) _lastFrameAfterPauseRan = true;
+  if (_pauseWanted == _pauseSent) return;
+  _pauseSent = _pauseWanted;
+  _lastFrameAfterPauseRan = false;
+  audio::Audio::SetPaused(_pauseSent);
+  core::Scene::Instance().BroadcastApplicationPause(_pauseSent);
+}
+
+void Application::PollWindowEvents() {
+  SDL_Event e;
+  render::Renderer& renderer = render::Renderer::Instance();
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      Quit(0);
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: Quit(0); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: _minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED: _minimised = false; break;
+        default: break;
+      }
+      SetPaused(!_focused || _minimised);
+    }
+    if (renderer.HandleEvent(e)) continue;
+    input::Input::HandleEvent(e);
+  }
+}
+
+void Application::Quit(int exitCode) {
+  _quit = true;
+  if (exitCode != 0) _exitCode = exitCode;
+}
+
+int Application::Shutdown() {
+  if (!_started || _shutDown) return _exitCode;
+  _shutDown = true;
+  // Screenshots without a time show the last frame of the run.
+  for (size_t i = 0; i < _options.Screenshots.size(); ++i)
+    if (!_options.Screenshots[i].At && !render::Renderer::Instance().SaveScreenshot(_options.Screenshots[i].File))
+      _exitCode = 1;
+  for (size_t i = 0; i < _options.Screenshots.size(); ++i)
+    if (_options.Screenshots[i].At && !_screenshotTaken[i]) {
+      Fail(1, "the screenshot " + _options.Screenshots[i].File + " was not taken: the run ended at " +
+                  std::to_string(_runTime) + " s");
+    }
+
+  core::Scene& scene = core::Scene::Instance();
+  scene.BroadcastApplicationQuit();
+  // Every component gets its disable step before any gets its destroy step.
+  for (size_t i = 0; i < scene.RootCount(); ++i) scene.Root(i)->SetActive(false);
+  scene.Clear();
+  audio::Audio::Close();
+  render::Renderer::Instance().Close();
+  core::FrameRunner::Hooks() = _savedHooks;
+  input::Input::Reset();
+  ui::EventSystem::Reset();
+  g_current = nullptr;
+  return _exitCode;
+}
+
+}  // namespace kelvorin::platform::app

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/options.hpp"
+#include "platform/core/frame.hpp"
+
+namespace kelvorin::platform::app {
+
+class ScenarioRunner;
+
+/// The application loop. It opens the screen (a window, the offscreen software renderer with
+/// --headless, or nothing with --no-render) and the audio, installs the frame hooks (input, interface
+/// pointer, rendering with due screenshots, application events) and runs frames through
+/// core::FrameRunner until the run ends.
+///
+/// Time. Headless frames last a fixed 1/60 s and run as fast as they can, so a run with the same seed,
+/// flags, save folder and script repeats frame for frame. A window aims at 60 frames per second and passes
+/// the measured real delta (the game clock clamps it to 1/3 s). The local clock advances by each frame's
+/// delta after the frame.
+///
+/// The run ends with Quit, with the window's close, after --frames N or --seconds S of run time, at the end
+/// of a --script (once --frames/--seconds are also met), or — when only timed screenshots were asked for —
+/// after the last of them. Without any of these it runs until Quit.
+///
+/// Application events, as on a phone: losing the focus or minimising the window pauses. The change is
+/// delivered at the end of the frame it was detected in (core::Scene::BroadcastApplicationPause), one more
+/// frame runs and renders after pause(true), and then no game frames run (events are still polled) until
+/// the window is restored, whose first frame ends with pause(false). Quitting broadcasts quit, disables
+/// every component, then destroys everything, closes audio and the screen.
+class Application {
+ public:
+  explicit Application(Options options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  /// The application that is running, or nullptr.
+  static Application* Current();
+  const Options& GetOptions() const { return _options; }
+
+  /// Runs `callback` at start-up, after the platform is up and before the first frame (the game registers
+  /// its stages and loads the first). Callbacks run in the order they were added.
+  void OnStart(std::function<void()> callback);
+
+  /// Start, then Step until the run ends, then Shutdown. Returns the exit code.
+  int Run();
+  /// Brings the platform up. False when the run cannot start (the message is written, ExitCode says why:
+  /// 1 no display or no renderer, 2 a bad script).
+  bool Start();
+  /// One pass of the loop: polls events, runs one frame unless paused. False once the run is over.
+  bool Step();
+  /// Ends the run: quit to every component, then disable and destroy, audio and screen closed, hooks
+  /// restored. Returns the exit code. Called by Run and by the destructor if needed.
+  int Shutdown();
+
+  /// Ends the run after the current frame with `exitCode`.
+  void Quit(int exitCode = 0);
+  bool QuitRequested() const { return _quit; }
+  /// What the window reports: focus lost or minimised (true), back (false). Takes effect as described above.
+  void SetPaused(bool paused);
+  /// Frames are stopped (the pause was delivered and its last frame ran).
+  bool FramesStopped() const;
+  /// The pause state last delivered to the components.
+  bool PauseDelivered() const { return _pauseSent; }
+
+  int64_t FramesRun() const { return _framesRun; }
+  /// Seconds of run time: the sum of the frame deltas so far.
+  double RunTime() const { return _runTime; }
+  int ExitCode() const { return _exitCode; }
+
+  /// Where `get` and `dump` of a scenario write (standard output unless set before Start).
+  void SetScenarioOutput(std::ostream& out, std::ostream& err);
+
+ private:
+  bool OpenScreen();
+  void InstallHooks();
+  void PollWindowEvents();
+  float NextDelta();
+  void RunOneFrame(float delta);
+  bool RunIsOver() const;
+  void RenderHook();
+  void EndFrameHook();
+  void TakeDueScreenshots(double frameEnd);
+  void Fail(int exitCode, const std::string& message);
+
+  Options _options;
+  std::vector<std::function<void()>> _startCallbacks;
+  std::unique_ptr<ScenarioRunner> _runner;
+  std::ostream* _out;
+  std::ostream* _err;
+  core::FrameHooks _savedHooks;
+  std::vector<bool> _screenshotTaken;
+  bool _started = false;
+  bool _shutDown = false;
+  bool _quit = false;
+  int _exitCode = 0;
+  bool _window = false;
+
+  // Application events.
+  bool _pauseWanted = false;
+  bool _pauseSent = false;
+  bool _lastFrameAfterPauseRan = false;
+  bool _focused = true;
+  bool _minimised = false;
+
+  // Time.
+  int64_t _framesRun = 0;
+  double _runTime = 0.0;
+  float _currentDelta = 0.f;
+  uint64_t _lastCounter = 0;
+  bool _resetTimer = true;
+};
+
+}  // namespace kelvorin::platform::app

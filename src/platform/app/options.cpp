@@ -1,0 +1,315 @@
+#include "platform/app/options.hpp"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "platform/prefs/prefs.hpp"
+#include "platform/time/local_clock.hpp"
+
+namespace kelvorin::platform::app {
+namespace {
+
+struct GameFlagSpec {
+  std::string Name;
+  bool TakesValue = false;
+  FlagHandler Handler;
+  std::string Help;
+  std::string ValueName;
+};
+
+std::vector<GameFlagSpec>& GameFlagSpecs() {
+  static std::vector<GameFlagSpec> specs;
+  return specs;
+}
+
+const GameFlagSpec* FindGameFlag(std::string_view name) {
+  for (const GameFlagSpec& s : GameFlagSpecs())
+    if (s.Name == name) return &s;
+  return nullptr;
+}
+
+struct EngineFlag {
+  const char* Name;
+  const char* ValueName;  // nullptr: a switch
+  const char* Help;
+};
+
+constexpr EngineFlag kEngineFlags[] = {
+    {"--headless", nullptr, "run without a window (offscreen software rendering, fixed 1/60 s frames)"},
+    {"--no-render", nullptr, "headless without drawing anything"},
+    {"--seed", "N", "seed the random source"},
+    {"--frames", "N", "end the run after N frames"},
+    {"--seconds", "S", "end the run after S seconds of run time"},
+    {"--screenshot", "FILE", "write a PNG of the screen (at --at S, else at the end of the run)"},
+    {"--at", "S", "when the screenshot before it is taken, in seconds of run time"},
+    {"--script", "FILE", "run a scenario (one command a line)"},
+    {"--save-dir", "DIR", "the folder of the saved preferences"},
+    {"--now", "TICKS", "start the local clock at TICKS (100 ns since 1 January of year 1)"},
+    {"--safe-area", "T,B,L,R", "insets of the safe area from the screen's edges, in pixels"},
+    {"--fullscreen", nullptr, "start in fullscreen"},
+    {"--help", nullptr, "show this text"},
+};
+
+const EngineFlag* FindEngineFlag(std::string_view name) {
+  for (const EngineFlag& f : kEngineFlags)
+    if (name == f.Name) return &f;
+  return nullptr;
+}
+
+std::string Quoted(std::string_view v) { return "\"" + std::string(v) + "\""; }
+
+bool ParseInt(std::string_view text, int64_t& out) {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  if (*first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseReal(std::string_view text, double& out) {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  if (*first == '+') ++first;
+  auto [ptr, ec] = std::from_chars(first, text.data() + text.size(), out, std::chars_format::general);
+  return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+class OptionsParser {
+ public:
+  OptionsParser(std::span<const std::string> args, std::string& error) : _args(args), _error(error) {}
+
+  std::optional<Options> Run() {
+    while (_i < _args.size()) {
+      const std::string& word = _args[_i++];
+      if (_options.Mode == ProgramMode::Prefs) {
+        if (!PrefsWord(word)) return std::nullopt;
+        continue;
+      }
+      if (word == "prefs") {
+        _options.Mode = ProgramMode::Prefs;
+        continue;
+      }
+      if (word.size() < 3 || word.compare(0, 2, "--") != 0) {
+        return Fail("unexpected argument " + Quoted(word) + " (see --help)");
+      }
+      if (!Flag(word)) return std::nullopt;
+    }
+    if (_options.NoRender) _options.Headless = true;
+    return std::move(_options);
+  }
+
+ private:
+  std::nullopt_t Fail(std::string message) {
+    _error = std::move(message);
+    return std::nullopt;
+  }
+  bool Bad(std::string_view flag, std::string_view what) {
+    _error = std::string(flag) + ": " + std::string(what);
+    return false;
+  }
+
+  // Inside "prefs ...": --save-dir is still the engine's; every other word belongs to the command.
+  bool PrefsWord(const std::string& word) {
+    if (word == "--save-dir" || word.rfind("--save-dir=", 0) == 0) {
+      std::string value;
+      if (!Value(word, "--save-dir", value)) return false;
+      return SaveDir(value);
+    }
+    _options.PrefsArgs.push_back(word);
+    return true;
+  }
+
+  bool Value(const std::string& word, std::string_view name, std::string& value) {
+    if (size_t eq = word.find('='); eq != std::string::npos) {
+      value = word.substr(eq + 1);
+      return true;
+    }
+    if (_i >= _args.size()) return Bad(name, "needs a value");
+    value = _args[_i++];
+    return true;
+  }
+
+  bool SaveDir(const std::string& value) {
+    if (value.empty()) return Bad("--save-dir", "needs a folder");
+    _options.SaveDir = value;
+    return true;
+  }
+
+  bool Flag(const std::string& word) {
+    size_t eq = word.find('=');
+    std::string name = word.substr(0, eq);
+    bool inlineValue = eq != std::string::npos;
+
+    if (const EngineFlag* flag = FindEngineFlag(name)) {
+      if (!flag->ValueName) {
+        if (inlineValue) return Bad(name, "takes no value");
+        return Switch(name);
+      }
+      std::string value;
+      if (!Value(word, name, value)) return false;
+      return EngineValue(name, value);
+    }
+    if (const GameFlagSpec* spec = FindGameFlag(name)) {
+      std::string value;
+      if (spec->TakesValue) {
+        if (!Value(word, name, value)) return false;
+      } else if (inlineValue) {
+        return Bad(name, "takes no value");
+      }
+      if (spec->Handler) {
+        std::string problem = spec->Handler(value);
+        if (!problem.empty()) return Bad(name, problem);
+      }
+      _options.GameFlags.emplace_back(name, value);
+      return true;
+    }
+    return Bad(name, "unknown flag (see --help)");
+  }
+
+  bool Switch(const std::string& name) {
+    if (name == "--headless") _options.Headless = true;
+    else if (name == "--no-render") _options.NoRender = true;
+    else if (name == "--fullscreen") _options.Fullscreen = true;
+    else if (name == "--help") _options.Mode = ProgramMode::Help;
+    return true;
+  }
+
+  bool EngineValue(const std::string& name, const std::string& value) {
+    int64_t n = 0;
+    double s = 0.0;
+    if (name == "--seed") {
+      if (!ParseInt(value, n) || n < 0 || n > 0xFFFFFFFFll)
+        return Bad(name, "must be a whole number from 0 to 4294967295, got " + Quoted(value));
+      _options.Seed = static_cast<uint32_t>(n);
+    } else if (name == "--frames") {
+      if (!ParseInt(value, n) || n < 0)
+        return Bad(name, "must be a whole number of frames (0 or more), got " + Quoted(value));
+      _options.Frames = n;
+    } else if (name == "--seconds") {
+      if (!ParseReal(value, s) || s < 0.0) return Bad(name, "must be seconds (0 or more), got " + Quoted(value));
+      _options.Seconds = s;
+    } else if (name == "--screenshot") {
+      if (value.empty()) return Bad(name, "needs a file name");
+      _options.Screenshots.push_back({value, std::nullopt});
+    } else if (name == "--at") {
+      if (_options.Screenshots.empty() || _options.Screenshots.back().At)
+        return Bad(name, "must follow a --screenshot FILE");
+      if (!ParseReal(value, s) || s < 0.0) return Bad(name, "must be seconds (0 or more), got " + Quoted(value));
+      _options.Screenshots.back().At = s;
+    } else if (name == "--script") {
+      if (value.empty()) return Bad(name, "needs a file name");
+      std::ifstream probe(value);
+      if (!probe) return Bad(name, "cannot read " + Quoted(value));
+      _options.ScriptFile = value;
+    } else if (name == "--save-dir") {
+      return SaveDir(value);
+    } else if (name == "--now") {
+      if (!ParseInt(value, n) || n < 0 || n > time::MaxTicks)
+        return Bad(name, "must be ticks from 0 to " + std::to_string(time::MaxTicks) + ", got " + Quoted(value));
+      _options.NowTicks = n;
+    } else if (name == "--safe-area") {
+      return SafeArea(name, value);
+    }
+    return true;
+  }
+
+  bool SafeArea(const std::string& name, const std::string& value) {
+    float parts[4];
+    size_t start = 0;
+    for (int k = 0; k < 4; ++k) {
+      size_t comma = value.find(',', start);
+      bool last = k == 3;
+      if (last != (comma == std::string::npos)) {
+        return Bad(name, "must be four pixel insets TOP,BOTTOM,LEFT,RIGHT, got " + Quoted(value));
+      }
+      std::string_view part = std::string_view(value).substr(start, last ? std::string::npos : comma - start);
+      double d = 0.0;
+      if (!ParseReal(part, d) || d < 0.0 || d > 100000.0)
+        return Bad(name, "must be four pixel insets TOP,BOTTOM,LEFT,RIGHT (0 or more), got " + Quoted(value));
+      parts[k] = static_cast<float>(d);
+      start = comma + 1;
+    }
+    _options.SafeArea = SafeAreaInsets{parts[0], parts[1], parts[2], parts[3]};
+    return true;
+  }
+
+  std::span<const std::string> _args;
+  std::string& _error;
+  size_t _i = 0;
+  Options _options;
+};
+
+}  // namespace
+
+bool Options::HasGameFlag(std::string_view name) const {
+  for (const auto& f : GameFlags)
+    if (f.first == name) return true;
+  return false;
+}
+
+std::optional<std::string> Options::GameFlag(std::string_view name) const {
+  std::optional<std::string> value;
+  for (const auto& f : GameFlags)
+    if (f.first == name) value = f.second;
+  return value;
+}
+
+std::optional<Options> Options::Parse(std::span<const std::string> args, std::string& error) {
+  error.clear();
+  return OptionsParser(args, error).Run();
+}
+
+std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return Parse(args, error);
+}
+
+void Options::RegisterFlag(std::string name, bool takesValue, FlagHandler handler, std::string help,
+                           std::string valueName) {
+  auto& specs = GameFlagSpecs();
+  GameFlagSpec spec{std::move(name), takesValue, std::move(handler), std::move(help), std::move(valueName)};
+  for (GameFlagSpec& s : specs)
+    if (s.Name == spec.Name) {
+      s = std::move(spec);
+      return;
+    }
+  specs.push_back(std::move(spec));
+}
+
+void Options::ClearRegisteredFlags() { GameFlagSpecs().clear(); }
+
+std::string Options::Usage() {
+  std::string text =
+      "usage: kelvorin [flags]\n"
+      "       kelvorin [--save-dir DIR] prefs list | get KEY | set KEY VALUE | delete KEY\n\n";
+  auto line = [&text](const std::string& head, const std::string& help) {
+    text += "  " + head;
+    text += head.size() < 26 ? std::string(26 - head.size(), ' ') : std::string("  ");
+    text += help + "\n";
+  };
+  text += "flags:\n";
+  for (const EngineFlag& f : kEngineFlags)
+    line(std::string(f.Name) + (f.ValueName ? std::string(" ") + f.ValueName : ""), f.Help);
+  if (!GameFlagSpecs().empty()) {
+    text += "game flags:\n";
+    for (const GameFlagSpec& s : GameFlagSpecs()) line(s.Name + (s.TakesValue ? " " + s.ValueName : ""), s.Help);
+  }
+  return text;
+}
+
+std::filesystem::path Options::ResolveSaveDir() const {
+  if (!SaveDir.empty()) return SaveDir;
+  if (char* path = SDL_GetPrefPath("Kelvorin", "kelvorin")) {
+    std::filesystem::path folder(path);
+    SDL_free(path);
+    return folder;
+  }
+  return prefs::Prefs::DefaultFolder();
+}
+
+}  // namespace kelvorin::platform::app

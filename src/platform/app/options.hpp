@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kelvorin::platform::app {
+
+/// A picture of the design screen to write during a run.
+struct ScreenshotRequest {
+  std::string File;
+  /// Seconds of real run time (headless: frames × 1/60) at which the first frame at or after it is saved;
+  /// nothing: the last frame of the run.
+  std::optional<double> At;
+};
+
+/// Insets of the device's safe area from the screen's edges, in pixels.
+struct SafeAreaInsets {
+  float Top = 0.f;
+  float Bottom = 0.f;
+  float Left = 0.f;
+  float Right = 0.f;
+};
+
+/// What the program was asked to do.
+enum class ProgramMode : uint8_t { Run, Prefs, Help };
+
+/// Checks and takes a flag's value (empty for a switch). Returns an empty string when the value is good,
+/// else what is wrong with it ("must be a whole number"); the parse then fails naming the flag.
+using FlagHandler = std::function<std::string(std::string_view value)>;
+
+/// The command line. The engine's own flags are fields; the game adds its flags with RegisterFlag before
+/// parsing, and their values land in GameFlags (and in the game's handlers).
+///
+///   kelvorin [flags]                                        the game, in a window or --headless
+///   kelvorin [--save-dir DIR] prefs list|get KEY|set KEY VALUE|delete KEY
+///
+/// Flags take their value as the next word or after '=' ("--seed 7", "--seed=7").
+struct Options {
+  ProgramMode Mode = ProgramMode::Run;
+
+  bool Headless = false;
+  /// Headless without drawing at all (implies Headless).
+  bool NoRender = false;
+  std::optional<uint32_t> Seed;
+  /// End the run after this many frames, or after this many seconds of run time.
+  std::optional<int64_t> Frames;
+  std::optional<double> Seconds;
+  std::vector<ScreenshotRequest> Screenshots;
+  std::filesystem::path ScriptFile;
+  /// Empty: the platform's per-user data folder (see ResolveSaveDir).
+  std::filesystem::path SaveDir;
+  /// Local clock start, in ticks (100 ns since 1 January of year 1).
+  std::optional<int64_t> NowTicks;
+  std::optional<SafeAreaInsets> SafeArea;
+  bool Fullscreen = false;
+
+  /// The words after "prefs".
+  std::vector<std::string> PrefsArgs;
+
+  /// The game's flags as given, in order: name (with its dashes) and value ("" for a switch).
+  std::vector<std::pair<std::string, std::string>> GameFlags;
+  /// Whether a game flag was given, and its last value.
+  bool HasGameFlag(std::string_view name) const;
+  std::optional<std::string> GameFlag(std::string_view name) const;
+
+  /// Parses `args` (without the program name). On a bad command line returns nothing and sets `error` to
+  /// one line naming the flag ("--seed: must be a whole number, got \"x\"").
+  static std::optional<Options> Parse(std::span<const std::string> args, std::string& error);
+  static std::optional<Options> Parse(int argc, char** argv, std::string& error);
+
+  /// Adds a game flag ("--bot"). `takesValue` flags need a value; switches refuse one. `help` is one line
+  /// for the usage text; `valueName` names the value there ("N", "FILE"). A name registered twice keeps
+  /// the later registration.
+  static void RegisterFlag(std::string name, bool takesValue, FlagHandler handler, std::string help = "",
+                           std::string valueName = "VALUE");
+  /// Forgets the game's flags (tests).
+  static void ClearRegisteredFlags();
+  /// The usage text: the engine's flags, then the game's.
+  static std::string Usage();
+
+  /// SaveDir, or the platform's per-user data folder when none was given.
+  std::filesystem::path ResolveSaveDir() const;
+};
+
+}  // namespace kelvorin::platform::app

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/json.hpp"
+#include "platform/core/math.hpp"
+
+namespace kelvorin::platform::app {
+
+enum class ScenarioOp : uint8_t {
+  Press,       // press X Y
+  Move,        // move X Y
+  Release,     // release
+  Tap,         // tap NAME
+  Key,         // key NAME down|up
+  Wait,        // wait SECONDS
+  Frames,      // frames N
+  Screenshot,  // screenshot FILE
+  Dump,        // dump
+  Get,         // get NAME
+  Set,         // set NAME VALUE
+  Expect,      // expect NAME VALUE
+  Quit,        // quit
+};
+
+/// One line of a scenario.
+struct ScenarioCommand {
+  ScenarioOp Op = ScenarioOp::Quit;
+  /// 1-based line in the file.
+  int Line = 0;
+  /// Press, Move: design pixels, origin top-left.
+  core::Vec2 Point;
+  /// Tap: the node path; Key: the key; Get, Set, Expect: the state name; Screenshot: the file.
+  std::string Name;
+  /// Key: down (true) or up.
+  bool Down = false;
+  /// Wait: seconds of run time.
+  double Seconds = 0.0;
+  /// Frames: the count.
+  int64_t Count = 0;
+  /// Set, Expect: the value, and its text as written.
+  Json Value;
+  std::string ValueText;
+};
+
+/// A scenario: one command a line, '#' starts a comment (outside double quotes), blank lines are skipped.
+/// Values of `set` and `expect` are JSON; a value that is not JSON and does not start like JSON ('"', '[',
+/// '{') is taken as a string, so `expect ui.Title Loading` works.
+struct ScenarioScript {
+  std::vector<ScenarioCommand> Commands;
+
+  /// Parses a whole script; on the first bad line returns nothing and sets `error` to
+  /// "line N: what is wrong".
+  static std::optional<ScenarioScript> Parse(std::string_view text, std::string& error);
+  /// Reads and parses a file; an unreadable file is an error too.
+  static std::optional<ScenarioScript> Load(const std::filesystem::path& file, std::string& error);
+};
+
+}  // namespace kelvorin::platform::app
