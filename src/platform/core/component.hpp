@@ -64,6 +64,8 @@ class Component : public Object {
   virtual void OnApplicationQuit() {}
 
   bool HasStarted() const { return _started; }
+  /// True once Destroy was called on it or its node (it lives until the frame's destroy pass).
+  bool IsDestroying() const { return _destroying; }
   bool HasBeenCreated() const { return _created; }
 
  protected:
