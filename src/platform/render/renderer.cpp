@@ -203,8 +203,7 @@ bool Renderer::OpenWindow(const WindowOptions& options) {
   g_renderer = r;
   g_software = software;
   UpdateViewport();
-  log::Info(std::string("Renderer: ") + (info.name ? info.name : "?") + (software ? " (software)" : "") +
-            (_vsync ? ", vsync" : ""));
+  log::Info(std::string("Renderer: ") + (info.name ? info.name : "?") + (_vsync ? ", vsync" : ""));
   return true;
 }
 
