@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "record/data_game.hpp"
+#include "record/data_game_xml.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int code = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+/// Runs the game binary with `args` (already quoted where needed) through the shell, headless audio.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("kelvorin_e2e_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Result Run(const std::string& args, const std::string& env = "") {
+    fs::path errFile = dir / "stderr.txt";
+    std::string command = "SDL_AUDIODRIVER=dummy " + env + " " + Quote(KELVORIN_BINARY) + " " + args + " 2>" +
+                          Quote(errFile.string());
+    Result r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = ReadFile(errFile);
+    return r;
+  }
+  std::string SaveDir() const { return "--save-dir " + Quote((dir / "save").string()); }
+
+  fs::path dir;
+};
+
+TEST_F(ProgramTest, FirstStartStoresTheStartRecord) {
+  Result start = Run(SaveDir() + " --headless --frames 1");
+  ASSERT_EQ(start.code, 0) << start.err;
+
+  Result get = Run(SaveDir() + " prefs get Kelvorin");
+  ASSERT_EQ(get.code, 0) << get.err;
+  const std::string startRecord = kelvorin::record::DataGameXml::Write(kelvorin::record::DataGame());
+  EXPECT_EQ(get.out, startRecord + "\n") << "prints the document exactly as stored";
+  EXPECT_EQ(get.out.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
+}
+
+TEST_F(ProgramTest, UnreadableRecordIsKeptAsBackupAndReplaced) {
+  ASSERT_EQ(Run(SaveDir() + " prefs set Kelvorin garbage").code, 0);
+  Result start = Run(SaveDir() + " --headless --no-render --frames 1");
+  ASSERT_EQ(start.code, 0) << start.err;
+  EXPECT_NE(start.err.find("Kelvorin.backup-1"), std::string::npos) << "one error line says so: " << start.err;
+
+  const std::string startRecord = kelvorin::record::DataGameXml::Write(kelvorin::record::DataGame());
+  EXPECT_EQ(Run(SaveDir() + " prefs get Kelvorin").out, startRecord + "\n");
+  EXPECT_EQ(Run(SaveDir() + " prefs get Kelvorin.backup-1").out, "garbage\n");
+  EXPECT_EQ(Run(SaveDir() + " prefs list").out, "Kelvorin\nKelvorin.backup-1\n");
+}
+
+TEST_F(ProgramTest, HeadlessScenarioTakesAScreenshotOfTheDesignScreen) {
+  fs::path shot = dir / "shot.png";
+  fs::path script = dir / "play.txt";
+  std::ofstream(script) << "# a short drag across the screen\n"
+                           "press 360 1000\nwait 0.25\nmove 500 1000\nwait 0.25\nrelease\nframes 2\n"
+                           "screenshot "
+                        << shot.string() << "\nexpect app.frame 32\n";
+  Result r = Run(SaveDir() + " --headless --script " + Quote(script.string()));
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  std::string png = ReadFile(shot);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  auto be32 = [&png](size_t at) {
+    return (uint32_t)(uint8_t)png[at] << 24 | (uint32_t)(uint8_t)png[at + 1] << 16 |
+           (uint32_t)(uint8_t)png[at + 2] << 8 | (uint32_t)(uint8_t)png[at + 3];
+  };
+  EXPECT_EQ(be32(16), 720u);
+  EXPECT_EQ(be32(20), 1280u);
+}
+
+TEST_F(ProgramTest, ExitCodesTellWhatWentWrong) {
+  Result badFlag = Run("--headless --frames many");
+  EXPECT_EQ(badFlag.code, 2);
+  EXPECT_NE(badFlag.err.find("--frames"), std::string::npos) << badFlag.err;
+
+  Result noDisplay = Run(SaveDir() + " --frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(noDisplay.code, 1);
+  EXPECT_NE(noDisplay.err.find("--headless"), std::string::npos) << noDisplay.err;
+
+  fs::path script = dir / "s.txt";
+  std::ofstream(script) << "frames 1\nexpect app.frame 2\n";
+  Result mismatch = Run(SaveDir() + " --headless --no-render --script " + Quote(script.string()));
+  EXPECT_EQ(mismatch.code, 1);
+  EXPECT_NE(mismatch.err.find("line 2"), std::string::npos) << mismatch.err;
+
+  std::ofstream(script) << "frames 1\n\nspin\n";
+  Result unknown = Run(SaveDir() + " --headless --no-render --script " + Quote(script.string()));
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_NE(unknown.err.find("line 3"), std::string::npos) << unknown.err;
+
+  Result help = Run("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--screenshot FILE"), std::string::npos);
+}
+
+}  // namespace
