@@ -193,12 +193,25 @@ void Node::SetLocalEulerAngles(Vec3 e) {
 
 Vec3 Node::EulerAngles() const { return {_localEuler.x, _localEuler.y, Angle()}; }
 
+namespace {
+// A parent mirrored along one axis turns its children the other way round.
+bool Mirrors(const Node* node) {
+  if (!node) return false;
+  Vec3 s = node->LossyScale();
+  return (s.x < 0.f) != (s.y < 0.f);
+}
+}  // namespace
+
 void Node::SetEulerAngles(Vec3 e) {
   float parentAngle = _parent ? _parent->Angle() : 0.f;
-  SetLocalEulerAngles({e.x, e.y, e.z - parentAngle});
+  float local = e.z - parentAngle;
+  SetLocalEulerAngles({e.x, e.y, Mirrors(_parent) ? -local : local});
 }
 
-float Node::Angle() const { return _parent ? _parent->Angle() + _localEuler.z : _localEuler.z; }
+float Node::Angle() const {
+  if (!_parent) return _localEuler.z;
+  return _parent->Angle() + (Mirrors(_parent) ? -_localEuler.z : _localEuler.z);
+}
 
 void Node::SetLocalScale(Vec3 s) {
   _localScale = s;
@@ -207,18 +220,22 @@ void Node::SetLocalScale(Vec3 s) {
 
 Vec3 Node::LossyScale() const { return _parent ? _parent->LossyScale().Scale(_localScale) : _localScale; }
 
+// Each node's own position, rotation and scale, applied in turn up the chain: exact for any mix of
+// rotations and non-uniform or negative scales.
 Vec3 Node::TransformPoint(Vec3 local) const {
-  Vec3 scale = LossyScale();
-  Vec2 r = Rotate({local.x * scale.x, local.y * scale.y}, Angle());
-  Vec3 origin = Position();
-  return {origin.x + r.x, origin.y + r.y, origin.z + local.z * scale.z};
+  Vec3 p = local;
+  for (const Node* n = this; n; n = n->_parent) {
+    Vec2 r = Rotate({p.x * n->_localScale.x, p.y * n->_localScale.y}, n->_localEuler.z);
+    p = {n->_localPosition.x + r.x, n->_localPosition.y + r.y, n->_localPosition.z + p.z * n->_localScale.z};
+  }
+  return p;
 }
 
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
-  Vec3 origin = Position();
-  Vec3 scale = LossyScale();
-  Vec2 r = Rotate({world.x - origin.x, world.y - origin.y}, -Angle());
-  return {SafeDivide(r.x, scale.x), SafeDivide(r.y, scale.y), SafeDivide(world.z - origin.z, scale.z)};
+  Vec3 p = _parent ? _parent->InverseTransformPoint(world) : world;
+  Vec2 r = Rotate({p.x - _localPosition.x, p.y - _localPosition.y}, -_localEuler.z);
+  return {SafeDivide(r.x, _localScale.x), SafeDivide(r.y, _localScale.y),
+          SafeDivide(p.z - _localPosition.z, _localScale.z)};
 }
 
 uint64_t Node::TransformVersion() const {

@@ -68,7 +68,8 @@ class Node final : public Object {
   void SetLocalEulerAngles(Vec3 e);
   Vec3 EulerAngles() const;
   void SetEulerAngles(Vec3 e);
-  /// World rotation about z in degrees.
+  /// World rotation about z in degrees. Under a parent mirrored along one axis (one negative scale) a local
+  /// rotation turns the other way, as in a mirrored transform.
   float Angle() const;
   Vec3 LocalScale() const { return _localScale; }
   void SetLocalScale(Vec3 s);
