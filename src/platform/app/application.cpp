@@ -12,12 +12,13 @@
 #include "platform/audio/audio.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
-#include "platform/log/log.hpp"
+#include "platform/physics/physics2d.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/time/game_time.hpp"
 #include "platform/time/local_clock.hpp"
+#include "platform/tween/tween.hpp"
 #include "platform/ui/canvas_pass.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/screen.hpp"
@@ -107,7 +108,9 @@ bool Application::Start() {
   g_current = this;
   _started = true;
   prefs::Prefs::SetDefaultFolder(_options.ResolveSaveDir());
-  random::Random::Seed(_options.Seed ? *_options.Seed : random::Generator::kDefaultSeed);
+  uint32_t seed = _options.Seed ? *_options.Seed : random::Generator::kDefaultSeed;
+  random::Random::Seed(seed);
+  tween::Tweens::SeedShakes(seed);
   time::Time::Reset();
   if (_options.NowTicks) time::LocalClock::Start(*_options.NowTicks);
   else time::LocalClock::Reset();
@@ -150,6 +153,8 @@ bool Application::OpenScreen() {
 void Application::InstallHooks() {
   core::FrameHooks& hooks = core::FrameRunner::Hooks();
   _savedHooks = hooks;
+  physics::InstallFrameHook();
+  tween::InstallFrameHook();
   Chain(hooks.input, [] {
     input::Input::BeginFrame();
     ui::EventSystem::Process();
@@ -314,7 +319,14 @@ int Application::Shutdown() {
   scene.Clear();
   audio::Audio::Close();
   render::Renderer::Instance().Close();
-  core::FrameRunner::Hooks() = _savedHooks;
+  tween::Tweens::Clear();
+  // The hooks this application set go back to what they were; the phase-0 hook belongs to others.
+  core::FrameHooks& hooks = core::FrameRunner::Hooks();
+  hooks.physicsStep = _savedHooks.physicsStep;
+  hooks.input = _savedHooks.input;
+  hooks.tweens = _savedHooks.tweens;
+  hooks.render = _savedHooks.render;
+  hooks.endFrame = _savedHooks.endFrame;
   input::Input::Reset();
   ui::EventSystem::Reset();
   g_current = nullptr;
