@@ -181,7 +181,8 @@ class BridgeObject {
     return detail::Convert<BridgeObject>(r, className, "<init>");
   }
 
-  bool IsNull() const { return !_ref; }
+  /// True for a default-made object, and for one made through a back end that has since been replaced.
+  bool IsNull() const { return !Ref(); }
   explicit operator bool() const { return !IsNull(); }
   InstanceRef Ref() const;
   std::string ClassName() const;
