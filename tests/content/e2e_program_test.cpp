@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,7 +81,8 @@ TEST_F(ProgramTest, UnreadableRecordIsKeptAsBackupAndReplaced) {
   ASSERT_EQ(Run(SaveDir() + " prefs set Kelvorin garbage").code, 0);
   Result start = Run(SaveDir() + " --headless --no-render --frames 1");
   ASSERT_EQ(start.code, 0) << start.err;
-  EXPECT_NE(start.err.find("Kelvorin.backup-1"), std::string::npos) << "one error line says so: " << start.err;
+  EXPECT_NE(start.err.find("Kelvorin.backup-1"), std::string::npos)
+      << "one error line says so: " << start.err;
 
   const std::string startRecord = kelvorin::record::DataGameXml::Write(kelvorin::record::DataGame());
   EXPECT_EQ(Run(SaveDir() + " prefs get Kelvorin").out, startRecord + "\n");

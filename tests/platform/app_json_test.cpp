@@ -36,9 +36,9 @@ TEST(Json, ParseAndPrintRoundTrip) {
       {"1e21", "1e+21"},
       {R"("a\"b\\c\/d\n\t\r\b\f")", R"("a\"b\\c/d\n\t\r\b\f")"},
       {R"("\u0001\u001f")", R"("\u0001\u001f")"},
-      {R"("\u00e9\u4e2d")", "\"\xC3\xA9\xE4\xB8\xAD\""},          // escapes become UTF-8
+      {R"("\u00e9\u4e2d")", "\"\xC3\xA9\xE4\xB8\xAD\""},                   // escapes become UTF-8
       {"\"\xC3\xA9 \xF0\x9F\x98\x80\"", "\"\xC3\xA9 \xF0\x9F\x98\x80\""},  // UTF-8 kept byte for byte
-      {R"("\ud83d\ude00")", "\"\xF0\x9F\x98\x80\""},                // surrogate pair
+      {R"("\ud83d\ude00")", "\"\xF0\x9F\x98\x80\""},                       // surrogate pair
       {"[]", "[]"},
       {"{}", "{}"},
       {R"( { "b" : [1, 2.5, "x", {"c": null}], "a": {} } )", R"({"b":[1,2.5,"x",{"c":null}],"a":{}})"},
@@ -52,10 +52,10 @@ TEST(Json, ParseAndPrintRoundTrip) {
 
 TEST(Json, RefusesMalformedText) {
   const char* cases[] = {
-      "",          "   ",     "[1,",        "[1,]",    "{\"a\" 1}", "{\"a\":1,}", "{a:1}",      "01",
-      "1.",        ".5",      "-",          "1e",      "+1",        "tru",        "nul",        "\"abc",
-      "\"\\x\"",   "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"", "[1]x",   "1 2",        "\"a\nb\"",   "NaN",
-      "1e400",
+      "",    "   ",      "[1,",     "[1,]",      "{\"a\" 1}",   "{\"a\":1,}",  "{a:1}",
+      "01",  "1.",       ".5",      "-",         "1e",          "+1",          "tru",
+      "nul", "\"abc",    "\"\\x\"", "\"\\u12\"", "\"\\ud800\"", "\"\\udc00\"", "[1]x",
+      "1 2", "\"a\nb\"", "NaN",     "1e400",
   };
   for (const char* text : cases) {
     std::string error;

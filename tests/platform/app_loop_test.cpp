@@ -1,5 +1,5 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -7,8 +7,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/app/application.hpp"
 #include "platform/core/frame.hpp"
@@ -111,8 +109,8 @@ TEST_F(AppLoopTest, HeadlessFramesRunInOrderAndEndTheRun) {
   // Three frames of 1/60 s on the local clock: 500,000 ticks, give or take the float delta's rounding.
   EXPECT_NEAR((double)(time::LocalClock::NowTicks() - 638'000'000'000'000'000), 500'000.0, 10.0);
 
-  const std::vector<std::string> frame2 = {"input@2", "a.update@2", "a.late@2", "render@2", "endOfFrameWait@2",
-                                           "endFrame@2"};
+  const std::vector<std::string> frame2 = {"input@2",  "a.update@2",       "a.late@2",
+                                           "render@2", "endOfFrameWait@2", "endFrame@2"};
   std::vector<std::string> seen = Only("@2");
   EXPECT_EQ(seen, frame2);
 
@@ -189,8 +187,8 @@ TEST_F(AppLoopTest, PauseStopsFramesAfterOneMoreAndResumeRestartsThem) {
 
   const std::vector<std::string> expected = {
       "a.resume@0",  // after the creation step, as every component gets
-      "a.update@1", "a.update@2", "a.update@3", "a.pause@3", "a.update@4", "a.update@5", "a.resume@5",
-      "a.update@6",
+      "a.update@1", "a.update@2", "a.update@3", "a.pause@3",
+      "a.update@4", "a.update@5", "a.resume@5", "a.update@6",
   };
   std::vector<std::string> seen;
   for (const std::string& t : g_trace)
@@ -224,8 +222,8 @@ TEST_F(AppLoopTest, QuitSendsQuitThenDisablesThenDestroys) {
 
   std::vector<std::string> kinds;
   for (const std::string& t : g_trace) kinds.push_back(t.substr(2, t.find('@') - 2));
-  const std::vector<std::string> expected = {"quit", "quit", "quit", "disable", "disable", "disable",
-                                             "destroy", "destroy", "destroy"};
+  const std::vector<std::string> expected = {"quit",    "quit",    "quit",    "disable", "disable",
+                                             "disable", "destroy", "destroy", "destroy"};
   EXPECT_EQ(kinds, expected);
   EXPECT_EQ(Application::Current(), nullptr);
 }

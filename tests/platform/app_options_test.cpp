@@ -29,9 +29,10 @@ TEST_F(OptionsTest, ReadsEveryEngineFlag) {
   std::ofstream(script) << "frames 1\n";
   std::string error;
   std::optional<Options> o =
-      Parse({"--headless", "--seed", "42", "--frames=120", "--seconds", "2.5", "--screenshot", "a.png", "--at",
-             "1.5", "--screenshot=b.png", "--script", script.string(), "--save-dir", "/tmp/k", "--now",
-             "638000000000000000", "--safe-area", "88,34,0,0", "--fullscreen"},
+      Parse({"--headless",    "--seed",      "42",     "--frames=120", "--seconds",          "2.5",
+             "--screenshot",  "a.png",       "--at",   "1.5",          "--screenshot=b.png", "--script",
+             script.string(), "--save-dir",  "/tmp/k", "--now",        "638000000000000000", "--safe-area",
+             "88,34,0,0",     "--fullscreen"},
             &error);
   ASSERT_TRUE(o) << error;
   EXPECT_EQ(o->Mode, ProgramMode::Run);
@@ -106,7 +107,8 @@ TEST_F(OptionsTest, GameFlagsPassThroughTheirHandlers) {
   Options::RegisterFlag(
       "--runs", true,
       [&runs](std::string_view v) -> std::string {
-        if (v.empty() || v.find_first_not_of("0123456789") != std::string_view::npos) return "must be a count";
+        if (v.empty() || v.find_first_not_of("0123456789") != std::string_view::npos)
+          return "must be a count";
         runs = std::stoi(std::string(v));
         return "";
       },

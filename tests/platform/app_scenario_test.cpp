@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,8 +28,9 @@ struct PointerProbe : core::Component {
   std::vector<std::string>* out = nullptr;
   void OnUpdate() override {
     core::Vec2 p = input::Input::DesignPosition();
-    out->push_back(std::to_string(time::Time::frameCount()) + (input::Input::GetMouseButton(0) ? " held " : " up ") +
-                   std::to_string((int)p.x) + "," + std::to_string((int)p.y));
+    out->push_back(std::to_string(time::Time::frameCount()) +
+                   (input::Input::GetMouseButton(0) ? " held " : " up ") + std::to_string((int)p.x) + "," +
+                   std::to_string((int)p.y));
   }
 };
 

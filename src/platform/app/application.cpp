@@ -65,9 +65,13 @@ Application::~Application() {
   if (g_current == this) g_current = nullptr;
 }
 
-Application* Application::Current() { return g_current; }
+Application* Application::Current() {
+  return g_current;
+}
 
-void Application::OnStart(std::function<void()> callback) { _startCallbacks.push_back(std::move(callback)); }
+void Application::OnStart(std::function<void()> callback) {
+  _startCallbacks.push_back(std::move(callback));
+}
 
 void Application::SetScenarioOutput(std::ostream& out, std::ostream& err) {
   _out = &out;
@@ -98,7 +102,8 @@ bool Application::Start() {
       Fail(2, "script " + _options.ScriptFile.string() + ", " + error);
       return false;
     }
-    _runner = std::make_unique<ScenarioRunner>(std::move(*script), _options.ScriptFile.string(), *_out, *_err);
+    _runner =
+        std::make_unique<ScenarioRunner>(std::move(*script), _options.ScriptFile.string(), *_out, *_err);
   }
   if (_window && !HasDisplay()) {
     Fail(1, "no display to open a window on; run with --headless (add --no-render to draw nothing)");
@@ -112,8 +117,10 @@ bool Application::Start() {
   random::Random::Seed(seed);
   tween::Tweens::SeedShakes(seed);
   time::Time::Reset();
-  if (_options.NowTicks) time::LocalClock::Start(*_options.NowTicks);
-  else time::LocalClock::Reset();
+  if (_options.NowTicks)
+    time::LocalClock::Start(*_options.NowTicks);
+  else
+    time::LocalClock::Reset();
   if (_options.SafeArea) {
     const SafeAreaInsets& s = *_options.SafeArea;
     ui::Screen::SetSafeAreaInsets(s.Top, s.Bottom, s.Left, s.Right);
@@ -254,9 +261,13 @@ void Application::TakeDueScreenshots(double frameEnd) {
   }
 }
 
-void Application::SetPaused(bool paused) { _pauseWanted = paused; }
+void Application::SetPaused(bool paused) {
+  _pauseWanted = paused;
+}
 
-bool Application::FramesStopped() const { return _pauseSent && _pauseWanted && _lastFrameAfterPauseRan; }
+bool Application::FramesStopped() const {
+  return _pauseSent && _pauseWanted && _lastFrameAfterPauseRan;
+}
 
 void Application::EndFrameHook() {
   if (_pauseSent && _pauseWanted) _lastFrameAfterPauseRan = true;
@@ -277,15 +288,26 @@ void Application::PollWindowEvents() {
     }
     if (e.type == SDL_WINDOWEVENT) {
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: Quit(0); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+          Quit(0);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          _focused = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          _focused = true;
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: _minimised = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          _minimised = true;
+          break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_MAXIMIZED: _minimised = false; break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          _minimised = false;
+          break;
+        default:
+          break;
       }
       SetPaused(!_focused || _minimised);
     }
@@ -304,7 +326,8 @@ int Application::Shutdown() {
   _shutDown = true;
   // Screenshots without a time show the last frame of the run.
   for (size_t i = 0; i < _options.Screenshots.size(); ++i)
-    if (!_options.Screenshots[i].At && !render::Renderer::Instance().SaveScreenshot(_options.Screenshots[i].File))
+    if (!_options.Screenshots[i].At &&
+        !render::Renderer::Instance().SaveScreenshot(_options.Screenshots[i].File))
       _exitCode = 1;
   for (size_t i = 0; i < _options.Screenshots.size(); ++i)
     if (_options.Screenshots[i].At && !_screenshotTaken[i]) {

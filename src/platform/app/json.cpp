@@ -37,13 +37,27 @@ void DumpString(std::string& out, const std::string& s) {
   for (char ch : s) {
     unsigned char c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           out += "\\u00";
@@ -116,8 +130,10 @@ class Parser {
         out = Json(std::move(s));
         return true;
       }
-      case '[': return ParseArray(out, depth);
-      case '{': return ParseObject(out, depth);
+      case '[':
+        return ParseArray(out, depth);
+      case '{':
+        return ParseObject(out, depth);
       default:
         if (c == '-' || (c >= '0' && c <= '9')) return ParseNumber(out);
         return Failed("unexpected character");
@@ -191,10 +207,14 @@ class Parser {
     for (int i = 0; i < 4; ++i) {
       char h = _text[_pos++];
       out <<= 4;
-      if (h >= '0' && h <= '9') out |= static_cast<uint32_t>(h - '0');
-      else if (h >= 'a' && h <= 'f') out |= static_cast<uint32_t>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') out |= static_cast<uint32_t>(h - 'A' + 10);
-      else return false;
+      if (h >= '0' && h <= '9')
+        out |= static_cast<uint32_t>(h - '0');
+      else if (h >= 'a' && h <= 'f')
+        out |= static_cast<uint32_t>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F')
+        out |= static_cast<uint32_t>(h - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }
@@ -218,14 +238,30 @@ class Parser {
       if (_pos >= _text.size()) return Failed("unterminated string");
       char e = _text[_pos++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           uint32_t cp;
           if (!Hex4(cp)) return Failed("bad \\u escape");
@@ -241,7 +277,8 @@ class Parser {
           AppendUtf8(out, cp);
           break;
         }
-        default: return Failed("unknown escape");
+        default:
+          return Failed("unknown escape");
       }
     }
   }
@@ -322,7 +359,9 @@ double Json::AsDouble(double fallback) const {
   return fallback;
 }
 
-const std::string& Json::AsString() const { return _type == Type::String ? _string : kEmpty; }
+const std::string& Json::AsString() const {
+  return _type == Type::String ? _string : kEmpty;
+}
 
 Json& Json::Push(Json value) {
   assert(_type == Type::Array && "Json::Push needs an array");
@@ -360,8 +399,12 @@ std::string Json::Dump() const {
 
 void Json::DumpTo(std::string& out) const {
   switch (_type) {
-    case Type::Null: out += "null"; break;
-    case Type::Bool: out += _bool ? "true" : "false"; break;
+    case Type::Null:
+      out += "null";
+      break;
+    case Type::Bool:
+      out += _bool ? "true" : "false";
+      break;
     case Type::Int: {
       char buf[24];
       auto r = std::to_chars(buf, buf + sizeof buf, _int);
@@ -379,7 +422,9 @@ void Json::DumpTo(std::string& out) const {
       out.append(buf, r.ptr);
       break;
     }
-    case Type::String: DumpString(out, _string); break;
+    case Type::String:
+      DumpString(out, _string);
+      break;
     case Type::Array:
       out += '[';
       for (size_t i = 0; i < _items.size(); ++i) {
@@ -410,9 +455,12 @@ bool operator==(const Json& a, const Json& b) {
   if (a.IsNumber() && b.IsNumber()) return NumbersEqual(a, b, a._single, b._single);
   if (a._type != b._type) return false;
   switch (a._type) {
-    case Json::Type::Null: return true;
-    case Json::Type::Bool: return a._bool == b._bool;
-    case Json::Type::String: return a._string == b._string;
+    case Json::Type::Null:
+      return true;
+    case Json::Type::Bool:
+      return a._bool == b._bool;
+    case Json::Type::String:
+      return a._string == b._string;
     case Json::Type::Array:
       if (a._items.size() != b._items.size()) return false;
       for (size_t i = 0; i < a._items.size(); ++i)
@@ -425,7 +473,8 @@ bool operator==(const Json& a, const Json& b) {
         if (!other || !(m.second == *other)) return false;
       }
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -21,15 +21,15 @@ class Json {
   using Member = std::pair<std::string, Json>;
 
   Json() = default;
-  Json(std::nullptr_t) {}  // NOLINT
+  Json(std::nullptr_t) {}                                // NOLINT
   Json(bool value) : _type(Type::Bool), _bool(value) {}  // NOLINT
   template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-  Json(T value) : _type(Type::Int), _int(static_cast<int64_t>(value)) {}  // NOLINT
-  Json(double value) : _type(Type::Real), _real(value) {}  // NOLINT
-  Json(float value) : _type(Type::Real), _single(true), _real(value) {}  // NOLINT
-  Json(const char* value) : _type(Type::String), _string(value) {}  // NOLINT
-  Json(std::string_view value) : _type(Type::String), _string(value) {}  // NOLINT
+  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) Json(T value)
+      : _type(Type::Int), _int(static_cast<int64_t>(value)) {}                 // NOLINT
+  Json(double value) : _type(Type::Real), _real(value) {}                      // NOLINT
+  Json(float value) : _type(Type::Real), _single(true), _real(value) {}        // NOLINT
+  Json(const char* value) : _type(Type::String), _string(value) {}             // NOLINT
+  Json(std::string_view value) : _type(Type::String), _string(value) {}        // NOLINT
   Json(std::string value) : _type(Type::String), _string(std::move(value)) {}  // NOLINT
 
   static Json MakeArray() { return Json(Type::Array); }
@@ -52,7 +52,9 @@ class Json {
   const std::string& AsString() const;
 
   // Arrays.
-  size_t Size() const { return _type == Type::Array ? _items.size() : _type == Type::Object ? _members.size() : 0; }
+  size_t Size() const {
+    return _type == Type::Array ? _items.size() : _type == Type::Object ? _members.size() : 0;
+  }
   const std::vector<Json>& Items() const { return _items; }
   /// Appends (the value must be an array).
   Json& Push(Json value);

@@ -34,7 +34,9 @@ bool AncestorsMatch(const core::Node& node, const std::vector<std::string_view>&
   return true;
 }
 
-bool UnderCanvas(const core::Node& node) { return node.GetComponentInParent<ui::Canvas>() != nullptr; }
+bool UnderCanvas(const core::Node& node) {
+  return node.GetComponentInParent<ui::Canvas>() != nullptr;
+}
 
 void Collect(core::Node* node, const std::vector<std::string_view>& names, NodeScope scope,
              std::vector<core::Node*>& out) {

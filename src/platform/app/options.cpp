@@ -60,7 +60,9 @@ const EngineFlag* FindEngineFlag(std::string_view name) {
   return nullptr;
 }
 
-std::string Quoted(std::string_view v) { return "\"" + std::string(v) + "\""; }
+std::string Quoted(std::string_view v) {
+  return "\"" + std::string(v) + "\"";
+}
 
 bool ParseInt(std::string_view text, int64_t& out) {
   if (text.empty()) return false;
@@ -171,10 +173,14 @@ class OptionsParser {
   }
 
   bool Switch(const std::string& name) {
-    if (name == "--headless") _options.Headless = true;
-    else if (name == "--no-render") _options.NoRender = true;
-    else if (name == "--fullscreen") _options.Fullscreen = true;
-    else if (name == "--help") _options.Mode = ProgramMode::Help;
+    if (name == "--headless")
+      _options.Headless = true;
+    else if (name == "--no-render")
+      _options.NoRender = true;
+    else if (name == "--fullscreen")
+      _options.Fullscreen = true;
+    else if (name == "--help")
+      _options.Mode = ProgramMode::Help;
     return true;
   }
 
@@ -190,7 +196,8 @@ class OptionsParser {
         return Bad(name, "must be a whole number of frames (0 or more), got " + Quoted(value));
       _options.Frames = n;
     } else if (name == "--seconds") {
-      if (!ParseReal(value, s) || s < 0.0) return Bad(name, "must be seconds (0 or more), got " + Quoted(value));
+      if (!ParseReal(value, s) || s < 0.0)
+        return Bad(name, "must be seconds (0 or more), got " + Quoted(value));
       _options.Seconds = s;
     } else if (name == "--screenshot") {
       if (value.empty()) return Bad(name, "needs a file name");
@@ -198,7 +205,8 @@ class OptionsParser {
     } else if (name == "--at") {
       if (_options.Screenshots.empty() || _options.Screenshots.back().At)
         return Bad(name, "must follow a --screenshot FILE");
-      if (!ParseReal(value, s) || s < 0.0) return Bad(name, "must be seconds (0 or more), got " + Quoted(value));
+      if (!ParseReal(value, s) || s < 0.0)
+        return Bad(name, "must be seconds (0 or more), got " + Quoted(value));
       _options.Screenshots.back().At = s;
     } else if (name == "--script") {
       if (value.empty()) return Bad(name, "needs a file name");
@@ -209,7 +217,8 @@ class OptionsParser {
       return SaveDir(value);
     } else if (name == "--now") {
       if (!ParseInt(value, n) || n < 0 || n > time::MaxTicks)
-        return Bad(name, "must be ticks from 0 to " + std::to_string(time::MaxTicks) + ", got " + Quoted(value));
+        return Bad(name,
+                   "must be ticks from 0 to " + std::to_string(time::MaxTicks) + ", got " + Quoted(value));
       _options.NowTicks = n;
     } else if (name == "--safe-area") {
       return SafeArea(name, value);
@@ -281,7 +290,9 @@ void Options::RegisterFlag(std::string name, bool takesValue, FlagHandler handle
   specs.push_back(std::move(spec));
 }
 
-void Options::ClearRegisteredFlags() { GameFlagSpecs().clear(); }
+void Options::ClearRegisteredFlags() {
+  GameFlagSpecs().clear();
+}
 
 std::string Options::Usage() {
   std::string text =
@@ -297,7 +308,8 @@ std::string Options::Usage() {
     line(std::string(f.Name) + (f.ValueName ? std::string(" ") + f.ValueName : ""), f.Help);
   if (!GameFlagSpecs().empty()) {
     text += "game flags:\n";
-    for (const GameFlagSpec& s : GameFlagSpecs()) line(s.Name + (s.TakesValue ? " " + s.ValueName : ""), s.Help);
+    for (const GameFlagSpec& s : GameFlagSpecs())
+      line(s.Name + (s.TakesValue ? " " + s.ValueName : ""), s.Help);
   }
   return text;
 }

@@ -21,7 +21,8 @@ int RunProgram(int argc, char** argv, const std::function<void(Application&)>& i
     case ProgramMode::Prefs:
       prefs::Prefs::SetDefaultFolder(options->ResolveSaveDir());
       return prefs::RunPrefsCommand(prefs::Prefs::Default(), options->PrefsArgs, std::cout, std::cerr);
-    case ProgramMode::Run: break;
+    case ProgramMode::Run:
+      break;
   }
   Application application(std::move(*options));
   if (installGame) installGame(application);

@@ -51,9 +51,15 @@ void ScenarioRunner::Fail(const ScenarioCommand& c, int exitCode, const std::str
 void ScenarioRunner::Execute(const ScenarioCommand& c) {
   using input::Input;
   switch (c.Op) {
-    case ScenarioOp::Press: Input::InjectPress(c.Point); break;
-    case ScenarioOp::Move: Input::InjectMove(c.Point); break;
-    case ScenarioOp::Release: Input::InjectRelease(); break;
+    case ScenarioOp::Press:
+      Input::InjectPress(c.Point);
+      break;
+    case ScenarioOp::Move:
+      Input::InjectMove(c.Point);
+      break;
+    case ScenarioOp::Release:
+      Input::InjectRelease();
+      break;
     case ScenarioOp::Tap: {
       std::string error;
       core::Node* node = FindOneNode(c.Name, NodeScope::ActiveInterface, error);
@@ -74,7 +80,9 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
         _waited = 0.0;
       }
       break;
-    case ScenarioOp::Frames: _framesLeft = c.Count; break;
+    case ScenarioOp::Frames:
+      _framesLeft = c.Count;
+      break;
     case ScenarioOp::Screenshot:
       if (!render::Renderer::Instance().SaveScreenshot(c.Name))
         return Fail(c, 1, "screenshot: could not write \"" + c.Name + "\"");
@@ -108,7 +116,9 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
         return Fail(c, 1, "expect " + c.Name + ": expected " + c.Value.Dump() + ", got " + value->Dump());
       break;
     }
-    case ScenarioOp::Quit: _state = State::Quit; break;
+    case ScenarioOp::Quit:
+      _state = State::Quit;
+      break;
   }
 }
 

@@ -12,7 +12,9 @@ namespace {
 constexpr float kScreenWidth = 720.f;
 constexpr float kScreenHeight = 1280.f;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -108,7 +110,8 @@ class LineParser {
     } else if (word == "set" || word == "expect") {
       c.Op = word == "set" ? ScenarioOp::Set : ScenarioOp::Expect;
       c.Name = std::string(NextWord(_rest));
-      if (c.Name.empty() || _rest.empty()) return Fail(std::string(word) + ": expected a state name and a value");
+      if (c.Name.empty() || _rest.empty())
+        return Fail(std::string(word) + ": expected a state name and a value");
       if (!Value(word, c)) return std::nullopt;
       _rest = {};
     } else if (word == "quit") {

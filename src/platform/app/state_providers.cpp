@@ -60,7 +60,8 @@ void StateProviders::Register(std::string name, Getter get, Setter set) {
   list.push_back({std::move(name), std::move(get), std::move(set)});
 }
 
-void StateProviders::RegisterPrefix(std::string prefix, PrefixGetter get, PrefixSetter set, PrefixLister list) {
+void StateProviders::RegisterPrefix(std::string prefix, PrefixGetter get, PrefixSetter set,
+                                    PrefixLister list) {
   auto& prefixes = Providers().prefixes;
   for (Prefix& p : prefixes)
     if (p.Name == prefix) {
@@ -88,8 +89,9 @@ std::optional<Json> StateProviders::Get(std::string_view name, std::string* erro
     std::string why;
     if (p->Get)
       if (std::optional<Json> v = p->Get(field, why)) return v;
-    SetError(error, "\"" + std::string(name) + "\": " +
-                        (why.empty() ? "\"" + p->Name + "\" has no field \"" + std::string(field) + "\"" : why));
+    SetError(error,
+             "\"" + std::string(name) + "\": " +
+                 (why.empty() ? "\"" + p->Name + "\" has no field \"" + std::string(field) + "\"" : why));
     return std::nullopt;
   }
   SetError(error, "no state named \"" + std::string(name) + "\"");
