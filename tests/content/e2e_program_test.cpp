@@ -111,6 +111,18 @@ TEST_F(ProgramTest, HeadlessScenarioTakesAScreenshotOfTheDesignScreen) {
   EXPECT_EQ(be32(20), 1280u);
 }
 
+TEST_F(ProgramTest, SameSeedRepeatsFrameForFrame) {
+  fs::path script = dir / "watch.txt";
+  std::ofstream(script) << "frames 1\ndump\npress 200 1100\nwait 1\ndump\nrelease\nwait 2\ndump\n";
+  std::string args =
+      " --headless --no-render --seed 11 --now 638000000000000000 --script " + Quote(script.string());
+  Result first = Run(SaveDir() + args);
+  ASSERT_EQ(first.code, 0) << first.err;
+  ASSERT_FALSE(first.out.empty());
+  Result second = Run(SaveDir() + args);
+  EXPECT_EQ(second.out, first.out);
+}
+
 TEST_F(ProgramTest, ExitCodesTellWhatWentWrong) {
   Result badFlag = Run("--headless --frames many");
   EXPECT_EQ(badFlag.code, 2);
