@@ -1,0 +1,53 @@
+#include "app/game_controller.hpp"
+
+#include "app/screen_manager.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/time/local_clock.hpp"
+#include "platform/ui/screen.hpp"
+#include "presentation/audio_controller.hpp"
+#include "services/ads_controller.hpp"
+#include "services/analytics_controller.hpp"
+#include "record/preference.hpp"
+#include "ui/dialog_manager.hpp"
+
+namespace kelvorin::app {
+
+using platform::core::Handle;
+using platform::core::Node;
+
+Handle<ui::DialogManager> GameController::DialogManager;
+Handle<app::ScreenManager> GameController::ScreenManager;
+Handle<presentation::AudioController> GameController::AudioController;
+Handle<services::AdsController> GameController::AdsController;
+Handle<services::AnalyticsController> GameController::AnalyticsController;
+
+void GameController::OnCreate() {
+  CanvasScale = SCREEN_GRAPHIC_HEIGHT / (float)platform::ui::Screen::Height();
+  Node* node = GetNode();
+  DialogManager = node->GetComponentInChildren<ui::DialogManager>(true);
+  ScreenManager = node->GetComponentInChildren<app::ScreenManager>(true);
+  AudioController = node->GetComponentInChildren<presentation::AudioController>(true);
+  AdsController = node->GetComponentInChildren<services::AdsController>(true);
+  AnalyticsController = node->GetComponentInChildren<services::AnalyticsController>(true);
+}
+
+void GameController::OnStart() {
+  BaseController::OnStart();
+  platform::core::Scene::Instance().MarkPersistent(GetNode());
+}
+
+void GameController::OnApplicationPause(bool paused) {
+  record::Preference& preference = record::Preference::Instance();
+  if (paused) preference.DataGame.LastOnlineTime = platform::time::LocalClock::NowTicks();
+  preference.SaveData();
+}
+
+void GameController::OnApplicationQuit() {
+  record::Preference& preference = record::Preference::Instance();
+  preference.DataGame.LastOnlineTime = platform::time::LocalClock::NowTicks();
+  preference.SaveData();
+}
+
+std::string GameController::LinkGame() { return ""; }
+
+}  // namespace kelvorin::app

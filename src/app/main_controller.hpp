@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/stage_controller.hpp"
+#include "platform/core/object.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace kelvorin::app {
+
+/// The title stage ("Main"): one button that requests the play stage.
+class MainController : public StageController {
+ public:
+  platform::core::Handle<platform::ui::Button> ButtonPlay;
+  platform::core::Handle<platform::ui::RectTransform> LayoutRect;
+
+  /// Requests the play stage.
+  void Play();
+
+  void OnStart() override;
+};
+
+}  // namespace kelvorin::app

@@ -1,0 +1,76 @@
+#include "ui/popup.hpp"
+
+#include "app/game_controller.hpp"
+#include "app/screen_manager.hpp"
+#include "platform/core/node.hpp"
+#include "platform/ui/ui_tweens.hpp"
+#include "services/ads_controller.hpp"
+#include "ui/dialog_manager.hpp"
+
+namespace kelvorin::ui {
+
+namespace tween = platform::tween;
+using platform::core::Node;
+using platform::ui::Image;
+using platform::ui::RectTransform;
+
+void Popup::OnCreate() {
+  if (Image* blur = BackgroundBlur.Get()) _blurColor = blur->Color;
+}
+
+void Popup::StopAllTweens() { _backgroundBlurTweener.Kill(); }
+
+float Popup::OffscreenX() const {
+  const RectTransform* own = GetNode()->GetComponent<RectTransform>();
+  float width = own ? own->Width() : 0.f;
+  float groupWidth = Group ? Group->Width() : 0.f;
+  return width / 2.f + groupWidth / 2.f;
+}
+
+void Popup::Show() {
+  Node* node = GetNode();
+  node->SetAsLastSibling();
+  _backgroundBlurTweener.Kill();
+  _groupTweener.Kill();
+  node->SetActive(true);
+
+  platform::core::Handle<Popup> self(this);
+  if (Image* blur = BackgroundBlur.Get()) {
+    blur->Color = _blurColor.WithAlpha(0.f);
+    _backgroundBlurTweener = platform::ui::Fade(blur, _blurColor.a, _timeOpen).OnComplete([self] {
+      if (self) self->OnShowComplete();
+    });
+  }
+  if (RectTransform* group = Group.Get()) {
+    group->SetAnchoredPosition({-OffscreenX(), 0.f});
+    _groupTweener = platform::ui::AnchorPosX(group, 0.f, _timeOpen).SetEase(tween::Ease::OutBack);
+  }
+  if (WantsBanner())
+    if (services::AdsController* ads = app::GameController::AdsController.Get()) ads->SetBannerShow(true);
+}
+
+void Popup::Hide() {
+  _backgroundBlurTweener.Kill();
+  _groupTweener.Kill();
+  platform::core::Handle<Popup> self(this);
+  if (RectTransform* group = Group.Get()) {
+    _groupTweener = platform::ui::AnchorPosX(group, OffscreenX(), _timeClose).OnComplete([self] {
+      if (self) self->OnHidden();
+    });
+  } else {
+    OnHidden();
+  }
+  if (Image* blur = BackgroundBlur.Get()) _backgroundBlurTweener = platform::ui::Fade(blur, 0.f, _timeClose);
+}
+
+void Popup::OnHidden() {
+  GetNode()->SetActive(false);
+  // The banner stays wanted while another dialog is open, and outside the play stage.
+  ui::DialogManager* dialogs = app::GameController::DialogManager.Get();
+  app::ScreenManager* screens = app::GameController::ScreenManager.Get();
+  services::AdsController* ads = app::GameController::AdsController.Get();
+  if (ads && dialogs && dialogs->GetNumberActiveDialog() == 0 && screens && screens->stateGame == app::StateGame::PLAY)
+    ads->SetBannerShow(false);
+}
+
+}  // namespace kelvorin::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/base_controller.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
+#include "platform/tween/tween.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace kelvorin::ui {
+
+/// Base of every dialog. Show slides the panel in from beyond the left edge (out-back, 0.35 s) while the
+/// dimmed backdrop fades in; Hide slides it out to the right (0.25 s), fades the backdrop out and then
+/// deactivates the dialog. Times are seconds of scaled game time; the tweens run after the updates.
+class Popup : public app::BaseController {
+ public:
+  /// The visible panel that slides.
+  platform::core::Handle<platform::ui::RectTransform> Group;
+  /// The full-screen dimmed backdrop behind it.
+  platform::core::Handle<platform::ui::Image> BackgroundBlur;
+
+  virtual void Show();
+  virtual void Hide();
+  /// Runs when Show's fade has ended (0.35 s after Show). Does nothing here.
+  virtual void OnShowComplete() {}
+  /// Stops the backdrop fade that is running, if any, where it is.
+  void StopAllTweens();
+
+  void OnCreate() override;
+
+ protected:
+  /// Whether showing this dialog asks for the banner advert. The toast and the daily reward do not.
+  virtual bool WantsBanner() const { return true; }
+
+  platform::tween::Tween _backgroundBlurTweener;
+  /// The backdrop's authored colour, read at creation.
+  platform::core::Color _blurColor;
+  float _timeOpen = 0.35f;
+  float _timeClose = 0.25f;
+
+ private:
+  /// Half the dialog's width plus half the panel's: the panel's x just beyond either edge.
+  float OffscreenX() const;
+  void OnHidden();
+
+  /// The panel slide that is running (Show's or Hide's); a new one stops it first so that a Hide's
+  /// pending deactivation never closes a dialog that was shown again.
+  platform::tween::Tween _groupTweener;
+};
+
+}  // namespace kelvorin::ui
