@@ -1,0 +1,114 @@
+#include "presentation/audio_controller.hpp"
+
+#include "platform/audio/audio_clip.hpp"
+#include "record/preference.hpp"
+
+namespace kelvorin::presentation {
+
+using platform::audio::AudioClip;
+using platform::audio::AudioClips;
+using platform::audio::AudioSource;
+
+namespace {
+constexpr std::string_view kClick = "Audios/Effect/button_click_04";
+constexpr std::string_view kHit = "Audios/Effect/ball_break_02";
+
+record::DataGame& Data() { return record::Preference::Instance().DataGame; }
+}  // namespace
+
+AudioSource* AudioController::AudioPlayer() {
+  if (!_audioSource) {
+    AudioSource* source = GetComponent<AudioSource>();
+    if (!source) source = GetNode()->AddComponent<AudioSource>();
+    _audioSource = source;
+  }
+  return _audioSource.Get();
+}
+
+bool AudioController::CheckClipExist(std::string_view audioName) {
+  if (AudioClips.find(audioName) != AudioClips.end()) return true;
+  // A path with no clip is silent and tried again next time, so nothing is cached for it.
+  if (!platform::audio::AudioClips::Has(audioName)) return false;
+  const AudioClip* clip = platform::audio::AudioClips::Get(audioName);
+  if (!clip) return false;
+  AudioClips.emplace(std::string(audioName), clip);
+  return true;
+}
+
+void AudioController::PlayOneShot(std::string_view audioName) {
+  if (!Data().IsSound || !CheckClipExist(audioName)) return;
+  const AudioClip* clip = AudioClips.find(audioName)->second;
+  if (audioName == kClick) {
+    if (haveOtherSoundPlay) return;
+    StopAllRoutines();
+    StartRoutine(ClickStep(clip));
+    return;
+  }
+  if (audioName == kHit && haveOtherSoundPlay) return;
+  haveOtherSoundPlay = true;
+  Play(clip);
+  StopAllRoutines();
+  StartRoutine(ReleaseStep());
+}
+
+platform::routine::Routine AudioController::ClickStep(const AudioClip* clip) {
+  haveOtherSoundPlay = false;
+  co_await platform::routine::Wait(timeWaitClickButton);
+  if (!haveOtherSoundPlay) Play(clip);
+}
+
+void AudioController::Play(const AudioClip* clip) {
+  ++_playedCount;
+  _lastPlayed = clip->Name();
+  if (AudioSource* player = AudioPlayer()) player->PlayOneShot(clip);
+}
+
+platform::routine::Routine AudioController::ReleaseStep() {
+  co_await platform::routine::Wait(timeWaitClickButton);
+  haveOtherSoundPlay = false;
+}
+
+void AudioController::StopFade() {
+  _tween.Kill(false);
+  _tween = {};
+}
+
+void AudioController::PlayLoop(std::string_view audioName) {
+  StopFade();
+  AudioSource* player = AudioPlayer();
+  if (player) player->SetVolume(1.f);
+  if (!Data().IsMusic || !CheckClipExist(audioName) || !player) return;
+  player->Clip = AudioClips.find(audioName)->second;
+  player->Loop = true;
+  player->Play();
+}
+
+void AudioController::StopBackgroundMusic(std::string_view audioName) {
+  (void)audioName;
+  StopFade();
+  _fadeLevel = 100.f;
+  _tween = platform::tween::To([this] { return _fadeLevel; },
+                               [this](float level) {
+                                 _fadeLevel = level;
+                                 if (AudioSource* player = AudioPlayer()) player->SetVolume(level / 100.f);
+                               },
+                               0.f, 0.5f)
+               .SetEase(platform::tween::Ease::Linear)
+               .SetTarget(*this)
+               .OnComplete([this] {
+                 if (AudioSource* player = AudioPlayer()) {
+                   player->Stop();
+                   player->SetVolume(1.f);
+                 }
+               });
+}
+
+void AudioController::PlayVibrate() {
+  if (Data().IsVibrate) ++_vibrateCount;
+}
+
+void AudioController::PlayDeadVibrate() {
+  if (Data().IsVibrate) ++_vibrateCount;
+}
+
+}  // namespace kelvorin::presentation
