@@ -4,9 +4,11 @@
 
 namespace kelvorin::platform::anim {
 
-SkeletonAnimation::SkeletonAnimation(std::string_view path) : SkeletonAnimation(Skeletons::Get(path)) {}
+SkeletonAnimation::SkeletonAnimation(std::string_view path, bool spriteRenderers)
+    : SkeletonAnimation(Skeletons::Get(path), spriteRenderers) {}
 
-SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data) : _data(std::move(data)) {
+SkeletonAnimation::SkeletonAnimation(std::shared_ptr<const SkeletonData> data, bool spriteRenderers)
+    : _data(std::move(data)), _spriteRenderers(spriteRenderers) {
   AnimationState.SetData(_data);
 }
 
@@ -23,7 +25,7 @@ bool SkeletonAnimation::EnsureBuilt() {
   if (_skeleton) return true;
   core::Node* node = GetNode();
   if (!_data || !node) return false;
-  _skeleton = std::make_unique<anim::Skeleton>(_data, *node, true);
+  _skeleton = std::make_unique<anim::Skeleton>(_data, *node, _spriteRenderers);
   _skeleton->SetColor(_color);
   _skeleton->SetSortingOrder(_sortingOrder);
   _skeleton->SyncRenderers();

@@ -14,8 +14,9 @@
 namespace kelvorin::platform::anim {
 
 /// An animated skeleton in the world. Its bones are child nodes of this component's node (root bones
-/// directly under it) and its slots child nodes of their bones, each with a sprite renderer, so the skeleton
-/// moves, scales and flips (negative scale) with its node like any node.
+/// directly under it) and its slots child nodes of their bones, each with a sprite renderer (see
+/// SkeletonGraphic for the interface), so the skeleton moves, scales and flips (negative scale) with its node
+/// like any node.
 ///
 /// Time: in the update step the animation state advances by the frame's scaled game time and poses the
 /// bones and slots; in the late update the rotations, colours and attachments the game set since the last
@@ -28,8 +29,9 @@ class SkeletonAnimation : public core::Component {
  public:
   SkeletonAnimation() = default;
   /// The data registered under `path` with Skeletons (missing: logged once, the skeleton stays empty).
-  explicit SkeletonAnimation(std::string_view path);
-  explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data);
+  /// Without `spriteRenderers` the slots get no renderers (an interface graphic draws them instead).
+  explicit SkeletonAnimation(std::string_view path, bool spriteRenderers = true);
+  explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data, bool spriteRenderers = true);
   ~SkeletonAnimation() override;
 
   /// Replaces the skeleton: the old bone nodes are destroyed (deferred) and new ones built now if the
@@ -82,6 +84,7 @@ class SkeletonAnimation : public core::Component {
   std::unique_ptr<anim::Skeleton> _skeleton;
   core::Color _color = core::Color::White();
   int _sortingOrder = 0;
+  bool _spriteRenderers = true;
 };
 
 }  // namespace kelvorin::platform::anim
