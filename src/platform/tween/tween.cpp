@@ -147,7 +147,12 @@ TweenState* Registry::FindActive(TweenId id) const {
 }
 
 void Registry::Update(float scaledDelta, float unscaledDelta) {
+  if (_updating) {
+    log::Once(log::Level::Error, "tween.reentrant-update", "Tweens::Update called from a tween callback; ignored");
+    return;
+  }
   Scope scope;
+  _updating = true;
   // Tweens made by callbacks during this tick wait for the next one.
   for (size_t i = 0, n = _active.size(); i < n; ++i) {
     TweenState& t = *_active[i];
@@ -162,6 +167,7 @@ void Registry::Update(float scaledDelta, float unscaledDelta) {
     if (!(dt > 0.f)) continue;
     Tick(t, dt);
   }
+  _updating = false;
 }
 
 void Registry::Tick(TweenState& t, float dt) {

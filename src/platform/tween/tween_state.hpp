@@ -214,6 +214,7 @@ class Registry {
   std::vector<TweenId> _pendingKills;
   int _depth = 0;
   bool _flushing = false;
+  bool _updating = false;
   bool _activeDirty = false;
 };
 

@@ -1,0 +1,87 @@
+// Cost of one frame of tweens at the game's peak load, and proof that steady frames do not allocate.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/core/scene.hpp"
+#include "platform/tween/shortcuts.hpp"
+#include "platform/tween/tween.hpp"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// The replacements below pair malloc with free; GCC cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace tween = kelvorin::platform::tween;
+namespace core = kelvorin::platform::core;
+
+namespace {
+
+// Per "unit" of load: a spinning node, a pulsing scale sequence, a moving coin and an interface fade,
+// all endless so that the set stays the same from frame to frame.
+void BuildLoad(int units, std::vector<float>& values) {
+  values.assign((size_t)units, 0.f);
+  for (int i = 0; i < units; ++i) {
+    core::Node* n = core::CreateNode("unit");
+    tween::LocalRotate(n, {0.f, 0.f, 360.f}, 1.5f, tween::RotateMode::FastBeyond360)
+        .SetEase(tween::Ease::Linear)
+        .SetLoops(-1, tween::LoopType::Incremental);
+    tween::NewSequence()
+        .Append(tween::Scale(n, 1.15f, 0.02f))
+        .Append(tween::Scale(n, 1.f, 0.02f))
+        .AppendInterval(0.3f)
+        .AppendCallback([] {})
+        .SetLoops(-1);
+    tween::LocalMove(n, {1.f, 2.f, 0.f}, 0.7f).SetLoops(-1, tween::LoopType::Yoyo);
+    float* v = &values[(size_t)i];
+    tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.f, 0.4f).SetLoops(-1, tween::LoopType::Yoyo);
+  }
+}
+
+void BM_TweenFrame(benchmark::State& state) {
+  core::Scene::Instance().Clear();
+  tween::Tweens::Clear();
+  std::vector<float> values;
+  BuildLoad((int)state.range(0), values);
+  for (int i = 0; i < 10; ++i) tween::Tweens::Update(1.f / 60.f, 1.f / 60.f);  // every tween has started
+  long before = g_allocations.load();
+  long frames = 0;
+  for (auto _ : state) {
+    tween::Tweens::Update(1.f / 60.f, 1.f / 60.f);
+    ++frames;
+  }
+  state.counters["tweens"] = (double)tween::Tweens::ActiveCount();
+  state.counters["allocs_per_frame"] = (double)(g_allocations.load() - before) / (double)(frames ? frames : 1);
+  tween::Tweens::Clear();
+  core::Scene::Instance().Clear();
+}
+// 10 balls, 20 coins and the interface: about 40 units, 160 tweens; 400 units as headroom.
+BENCHMARK(BM_TweenFrame)->Arg(40)->Arg(400);
+
+void BM_ShakeCreate(benchmark::State& state) {
+  core::Scene::Instance().Clear();
+  tween::Tweens::Clear();
+  core::Node* camera = core::CreateNode("camera");
+  for (auto _ : state) {
+    tween::ShakePosition(camera, 0.2f, 0.06f);
+    tween::Tweens::Update(0.25f, 0.25f);  // plays it to its end
+  }
+  tween::Tweens::Clear();
+  core::Scene::Instance().Clear();
+}
+BENCHMARK(BM_ShakeCreate);
+
+}  // namespace
