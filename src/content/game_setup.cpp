@@ -1,5 +1,8 @@
 #include "content/game_setup.hpp"
 
+#include "content/content.hpp"
+#include "content/services_setup.hpp"
+
 #include "platform/core/scene.hpp"
 #include "platform/core/stages.hpp"
 #include "platform/ui/canvas.hpp"
@@ -30,10 +33,14 @@ void BuildLoadingStage() {
 
 }  // namespace
 
-void RegisterGameFlags() {}
+void RegisterGameFlags() { RegisterServiceFlags(); }
 
 void InstallGame(platform::app::Application& application) {
   core::Stages::Register(LoadingStage, BuildLoadingStage);
+  // The phone SDKs' stand-ins are up before the first stage's services look for them.
+  InstallServices(application);
+  // The areas' stages and templates; the shell's loading stage replaces the one above.
+  RegisterAll();
   application.OnStart([] {
     // The save folder is set by now; a first start stores the start record here.
     record::Preference::Instance();
