@@ -1,4 +1,6 @@
 // Cost of one frame of tweens at the game's peak load, and proof that steady frames do not allocate.
+#include "platform/tween/tween.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -8,7 +10,6 @@
 
 #include "platform/core/scene.hpp"
 #include "platform/tween/shortcuts.hpp"
-#include "platform/tween/tween.hpp"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -22,8 +23,12 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace tween = kelvorin::platform::tween;
 namespace core = kelvorin::platform::core;
@@ -64,7 +69,8 @@ void BM_TweenFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["tweens"] = (double)tween::Tweens::ActiveCount();
-  state.counters["allocs_per_frame"] = (double)(g_allocations.load() - before) / (double)(frames ? frames : 1);
+  state.counters["allocs_per_frame"] =
+      (double)(g_allocations.load() - before) / (double)(frames ? frames : 1);
   tween::Tweens::Clear();
   core::Scene::Instance().Clear();
 }

@@ -1,10 +1,10 @@
+#include "platform/random/random.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <vector>
-
-#include "platform/random/random.hpp"
 
 namespace kelvorin::platform::random {
 namespace {

@@ -62,24 +62,25 @@ TEST_F(TweenSequenceTest, AppendJoinInsertAndIntervals) {
   Sequence s = NewSequence()
                    .Append(Slot(0, 1.f))
                    .Append(Slot(1, 0.5f))
-                   .Join(Slot(2, 0.25f))   // with the last tween: at 1
-                   .AppendInterval(0.5f)   // 1.5 – 2
-                   .Join(Slot(3, 0.5f))    // at the interval's start
+                   .Join(Slot(2, 0.25f))  // with the last tween: at 1
+                   .AppendInterval(0.5f)  // 1.5 – 2
+                   .Join(Slot(3, 0.5f))   // at the interval's start
                    .Insert(0.25f, Slot(4, 0.5f))
                    .Append(Slot(5, 0.5f).SetDelay(0.25f));  // the delay becomes an offset
   EXPECT_FLOAT_EQ(s.Duration(), 2.75f);
-  ExpectPlacements(values, {{0, 0.f, 1.f}, {1, 1.f, 0.5f}, {2, 1.f, 0.25f}, {3, 1.5f, 0.5f}, {4, 0.25f, 0.5f},
-                            {5, 2.25f, 0.5f}},
-                   2.75f);
+  ExpectPlacements(
+      values,
+      {{0, 0.f, 1.f}, {1, 1.f, 0.5f}, {2, 1.f, 0.25f}, {3, 1.5f, 0.5f}, {4, 0.25f, 0.5f}, {5, 2.25f, 0.5f}},
+      2.75f);
   EXPECT_FALSE(s.IsActive());
 }
 
 TEST_F(TweenSequenceTest, PrependShiftsEverything) {
   Sequence s = NewSequence()
                    .Append(Slot(0, 1.f))
-                   .PrependInterval(0.5f)                    // slot 0 now at 0.5
+                   .PrependInterval(0.5f)                     // slot 0 now at 0.5
                    .Prepend(Slot(1, 0.25f).SetDelay(0.125f))  // shifts by 0.375: slot 0 at 0.875
-                   .Join(Slot(2, 0.25f))                     // with the prepended tween, after its delay
+                   .Join(Slot(2, 0.25f))                      // with the prepended tween, after its delay
                    .Append(Slot(3, 0.5f).SetLoops(-1));       // endless inside a sequence: once
   EXPECT_FLOAT_EQ(s.Duration(), 2.375f);
   ExpectPlacements(values, {{0, 0.875f, 1.f}, {1, 0.125f, 0.25f}, {2, 0.125f, 0.25f}, {3, 1.875f, 0.5f}},
@@ -94,7 +95,9 @@ TEST_F(TweenSequenceTest, CallbacksFireWhenCrossedIncludingOnTheCompletingTick) 
     std::vector<float> ticks;
     std::vector<std::string> expected;
   } cases[] = {
-      {"small steps", {0.3f, 0.3f, 0.3f, 0.3f}, {"start", "at 0", "at 0.5", "tween.complete", "at end", "complete"}},
+      {"small steps",
+       {0.3f, 0.3f, 0.3f, 0.3f},
+       {"start", "at 0", "at 0.5", "tween.complete", "at end", "complete"}},
       {"one big tick", {5.f}, {"start", "tween.complete", "at 0", "at 0.5", "at end", "complete"}},
   };
   for (const Case& c : cases) {
@@ -128,7 +131,8 @@ TEST_F(TweenSequenceTest, RestartLoopsReplayFromTheStart) {
   EXPECT_FLOAT_EQ(values[0], 7.5f);
   Tick(1.f);
   EXPECT_FLOAT_EQ(values[0], 10.f);
-  EXPECT_EQ(log, (std::vector<std::string>{"mid", "tween.complete", "step", "mid", "tween.complete", "step"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"mid", "tween.complete", "step", "mid", "tween.complete", "step"}));
   EXPECT_FALSE(s.IsActive());
 }
 
@@ -173,7 +177,7 @@ TEST_F(TweenSequenceTest, NestedTweensLiveAndDieWithTheSequence) {
   EXPECT_EQ(Tweens::ActiveCount(), 1);  // only the sequence ticks
   Tick(2.f);
   EXPECT_TRUE(inner.IsActive());  // complete, but auto-kill is off inside a sequence
-  inner.Kill();                  // controlled through its sequence only
+  inner.Kill();                   // controlled through its sequence only
   inner.Pause();
   EXPECT_TRUE(inner.IsActive());
   s.Kill();
@@ -182,7 +186,8 @@ TEST_F(TweenSequenceTest, NestedTweensLiveAndDieWithTheSequence) {
 }
 
 TEST_F(TweenSequenceTest, SequencesNest) {
-  Sequence inner = NewSequence().Append(Slot(0, 0.5f)).Append(Slot(1, 0.5f)).InsertCallback(0.5f, Note("inner"));
+  Sequence inner =
+      NewSequence().Append(Slot(0, 0.5f)).Append(Slot(1, 0.5f)).InsertCallback(0.5f, Note("inner"));
   NewSequence().AppendInterval(0.25f).Append(inner).Join(Slot(2, 1.f)).AppendCallback(Note("outer"));
   ExpectPlacements(values, {{0, 0.25f, 0.5f}, {1, 0.75f, 0.5f}, {2, 0.25f, 1.f}}, 1.25f);
   EXPECT_EQ(log, (std::vector<std::string>{"inner", "outer"}));

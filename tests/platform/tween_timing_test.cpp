@@ -48,7 +48,7 @@ TEST(TweenEaseTest, SamplePoints) {
   struct Case {
     Ease ease;
     float half;
-  } cases[] = {{Ease::Linear, 0.5f},  {Ease::InQuad, 0.25f},         {Ease::OutQuad, 0.75f},
+  } cases[] = {{Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},       {Ease::OutQuad, 0.75f},
                {Ease::InQuart, 0.0625f}, {Ease::OutBack, 1.0876975f}, {Ease::OutBounce, 0.765625f}};
   for (const Case& c : cases) {
     SCOPED_TRACE((int)c.ease);
@@ -146,11 +146,10 @@ TEST_F(TweenTimingTest, YoyoWayBackRetracesTheEase) {
 }
 
 TEST_F(TweenTimingTest, OneTickCallbackOrder) {
-  Linear(10.f, 0.5f)
-      .SetLoops(2)
-      .OnUpdate([this] { log.push_back("t.update"); });
+  Linear(10.f, 0.5f).SetLoops(2).OnUpdate([this] { log.push_back("t.update"); });
   Tick(2.f);
-  EXPECT_EQ(log, (std::vector<std::string>{"t.start", "t.update", "t.step", "t.step", "t.complete", "t.kill"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"t.start", "t.update", "t.step", "t.step", "t.complete", "t.kill"}));
 }
 
 TEST_F(TweenTimingTest, ZeroDurationJumpsToTheEnd) {

@@ -89,8 +89,8 @@ TEST_F(TweenTransformTest, SingleAxisMovesKeepTheOtherAxes) {
 }
 
 // Offsets of a shake from its start at each segment boundary, driving it segment by segment.
-std::vector<Vec3> ShakeWaypoints(core::Node* node, float duration, int vibrato, float randomness, bool fadeOut,
-                                 const std::vector<float>& segments) {
+std::vector<Vec3> ShakeWaypoints(core::Node* node, float duration, int vibrato, float randomness,
+                                 bool fadeOut, const std::vector<float>& segments) {
   node->SetLocalPosition({1.f, 1.f, 0.f});
   ShakePosition(node, duration, 2.f, vibrato, randomness, false, fadeOut);
   std::vector<Vec3> offsets;
@@ -106,7 +106,8 @@ TEST_F(TweenTransformTest, ShakeSegmentsFadeAndEndAtTheStart) {
   std::vector<float> segments;
   for (int i = 0; i < 10; ++i) segments.push_back(2.f * (float)(i + 1) / 110.f);
   std::vector<Vec3> offsets = ShakeWaypoints(node, 1.f, 10, 90.f, true, segments);
-  for (int i = 0; i < 9; ++i) EXPECT_NEAR(offsets[(size_t)i].Magnitude(), 2.f * (float)(10 - i) / 10.f, 1e-4f) << i;
+  for (int i = 0; i < 9; ++i)
+    EXPECT_NEAR(offsets[(size_t)i].Magnitude(), 2.f * (float)(10 - i) / 10.f, 1e-4f) << i;
   EXPECT_NEAR(offsets[9].Magnitude(), 0.f, 1e-5f);
   Tick(0.01f);  // past any rounding in the summed segments
   EXPECT_EQ(node->LocalPosition(), (Vec3{1.f, 1.f, 0.f}));

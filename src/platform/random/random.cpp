@@ -55,7 +55,9 @@ float Generator::UnitFromBits(uint32_t bits) {
   return (float)(bits >> 8) / 16777215.f;
 }
 
-float Generator::Value() { return UnitFromBits(NextUInt()); }
+float Generator::Value() {
+  return UnitFromBits(NextUInt());
+}
 
 float Generator::Range(float min, float max) {
   float lo = min < max ? min : max;

@@ -67,7 +67,9 @@ void InsertAt(SequenceState& s, TweenState& t, float at) {
   Registry::Instance().Nest(t, s);
 }
 
-float NonNegative(float seconds) { return seconds > 0.f ? seconds : 0.f; }
+float NonNegative(float seconds) {
+  return seconds > 0.f ? seconds : 0.f;
+}
 
 }  // namespace
 
@@ -85,7 +87,9 @@ int SequenceState::LegOf(float position, int completedLoops) const {
   return position >= Duration && completedLoops > 0 ? completedLoops - 1 : completedLoops;
 }
 
-bool SequenceState::LegForward(int leg) const { return !(Loop == LoopType::Yoyo && leg % 2 != 0); }
+bool SequenceState::LegForward(int leg) const {
+  return !(Loop == LoopType::Yoyo && leg % 2 != 0);
+}
 
 float SequenceState::Eased(float local) const {
   if (EaseType == Ease::Linear) return local;
@@ -216,7 +220,9 @@ void SequenceState::GotoNested(TweenState& t, float time, bool forward, UpdateMo
 
 }  // namespace detail
 
-Sequence NewSequence() { return Sequence(Registry::Instance().Add(std::make_unique<SequenceState>())); }
+Sequence NewSequence() {
+  return Sequence(Registry::Instance().Add(std::make_unique<SequenceState>()));
+}
 
 Sequence Sequence::Append(Tween tween) const {
   if (SequenceState* s = Building(_id))
@@ -282,6 +288,8 @@ Sequence Sequence::AppendCallback(Callback callback) const {
   return s ? InsertCallback(s->Duration, std::move(callback)) : *this;
 }
 
-Sequence Sequence::PrependCallback(Callback callback) const { return InsertCallback(0.f, std::move(callback)); }
+Sequence Sequence::PrependCallback(Callback callback) const {
+  return InsertCallback(0.f, std::move(callback));
+}
 
 }  // namespace kelvorin::platform::tween

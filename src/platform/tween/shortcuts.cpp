@@ -24,12 +24,24 @@ bool Check(Node* node) {
   return node != nullptr;
 }
 
-Getter<Vec3> WorldPosition(Node* n) { return [n] { return n->Position(); }; }
-Setter<Vec3> SetWorldPosition(Node* n) { return [n](Vec3 p) { n->SetPosition(p); }; }
-Getter<Vec3> LocalPosition(Node* n) { return [n] { return n->LocalPosition(); }; }
-Setter<Vec3> SetLocalPosition(Node* n) { return [n](Vec3 p) { n->SetLocalPosition(p); }; }
-Getter<Vec3> LocalScale(Node* n) { return [n] { return n->LocalScale(); }; }
-Setter<Vec3> SetLocalScale(Node* n) { return [n](Vec3 s) { n->SetLocalScale(s); }; }
+Getter<Vec3> WorldPosition(Node* n) {
+  return [n] { return n->Position(); };
+}
+Setter<Vec3> SetWorldPosition(Node* n) {
+  return [n](Vec3 p) { n->SetPosition(p); };
+}
+Getter<Vec3> LocalPosition(Node* n) {
+  return [n] { return n->LocalPosition(); };
+}
+Setter<Vec3> SetLocalPosition(Node* n) {
+  return [n](Vec3 p) { n->SetLocalPosition(p); };
+}
+Getter<Vec3> LocalScale(Node* n) {
+  return [n] { return n->LocalScale(); };
+}
+Setter<Vec3> SetLocalScale(Node* n) {
+  return [n](Vec3 s) { n->SetLocalScale(s); };
+}
 
 int SegmentCount(int vibrato, float duration) {
   int n = Mathf::SaturateToInt((double)((float)vibrato * duration));
@@ -45,8 +57,8 @@ int SegmentCount(int vibrato, float duration) {
 std::vector<float> SegmentDurations(int n, float duration, bool fadeOut) {
   std::vector<float> durations((size_t)n);
   for (int i = 0; i < n; ++i)
-    durations[(size_t)i] = fadeOut ? 2.f * duration * (float)(i + 1) / ((float)n * (float)(n + 1))
-                                   : duration / (float)n;
+    durations[(size_t)i] =
+        fadeOut ? 2.f * duration * (float)(i + 1) / ((float)n * (float)(n + 1)) : duration / (float)n;
   return durations;
 }
 
@@ -81,7 +93,9 @@ Tween LocalMoveY(Node* node, float y, float duration) {
   if (!Check(node)) return Tween();
   return ToAxis(LocalPosition(node), SetLocalPosition(node), y, 1, duration).SetTarget(*node);
 }
-Tween Scale(Node* node, float to, float duration) { return Scale(node, Vec3{to, to, to}, duration); }
+Tween Scale(Node* node, float to, float duration) {
+  return Scale(node, Vec3{to, to, to}, duration);
+}
 Tween Scale(Node* node, Vec3 to, float duration) {
   if (!Check(node)) return Tween();
   return To(LocalScale(node), SetLocalScale(node), to, duration).SetTarget(*node);
@@ -162,7 +176,8 @@ Tween Punch(Getter<Vec3> getter, Setter<Vec3> setter, Vec3 punch, float duration
   std::vector<Lanes> offsets((size_t)n, Lanes{});
   for (int i = 0; i < n - 1; ++i) {
     Vec3 v = i == 0 ? punch
-                    : (i % 2 != 0 ? -ClampMagnitude(punch, strength * elasticity) : ClampMagnitude(punch, strength));
+                    : (i % 2 != 0 ? -ClampMagnitude(punch, strength * elasticity)
+                                  : ClampMagnitude(punch, strength));
     offsets[(size_t)i] = {v.x, v.y, v.z, 0.f};
     strength -= decay;
   }

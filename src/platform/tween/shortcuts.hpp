@@ -38,8 +38,10 @@ Tween ShakeScale(core::Node* node, float duration, float strength = 1.f, int vib
                  float randomness = 90.f, bool fadeOut = true);
 /// Kicks the local scale by `punch` and springs back to the start, each swing shorter; `elasticity`
 /// (0–1) is how far a swing goes past the start. Segments follow the tween's ease.
-Tween PunchScale(core::Node* node, core::Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.f);
-Tween PunchPosition(core::Node* node, core::Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.f);
+Tween PunchScale(core::Node* node, core::Vec3 punch, float duration, int vibrato = 10,
+                 float elasticity = 1.f);
+Tween PunchPosition(core::Node* node, core::Vec3 punch, float duration, int vibrato = 10,
+                    float elasticity = 1.f);
 
 /// The shake behind ShakePosition and ShakeScale, for any Vec3 property (anchored positions...).
 /// Draws from the tweens' own seeded generator (Tweens::SeedShakes).

@@ -148,7 +148,8 @@ TweenState* Registry::FindActive(TweenId id) const {
 
 void Registry::Update(float scaledDelta, float unscaledDelta) {
   if (_updating) {
-    log::Once(log::Level::Error, "tween.reentrant-update", "Tweens::Update called from a tween callback; ignored");
+    log::Once(log::Level::Error, "tween.reentrant-update",
+              "Tweens::Update called from a tween callback; ignored");
     return;
   }
   Scope scope;
@@ -368,7 +369,9 @@ void Registry::Clear() {
 
 namespace {
 
-TweenState* Active(TweenId id) { return Registry::Instance().FindActive(id); }
+TweenState* Active(TweenId id) {
+  return Registry::Instance().FindActive(id);
+}
 
 // A tween that the caller may control directly: live, and not inside a sequence.
 TweenState* Controllable(TweenId id) {
@@ -461,11 +464,21 @@ void SetCallback(TweenId id, CallbackKind kind, Callback callback) {
   TweenState* t = Active(id);
   if (!t) return;
   switch (kind) {
-    case CallbackKind::Start: t->OnStart = std::move(callback); break;
-    case CallbackKind::Update: t->OnUpdate = std::move(callback); break;
-    case CallbackKind::StepComplete: t->OnStepComplete = std::move(callback); break;
-    case CallbackKind::Complete: t->OnComplete = std::move(callback); break;
-    case CallbackKind::Kill: t->OnKill = std::move(callback); break;
+    case CallbackKind::Start:
+      t->OnStart = std::move(callback);
+      break;
+    case CallbackKind::Update:
+      t->OnUpdate = std::move(callback);
+      break;
+    case CallbackKind::StepComplete:
+      t->OnStepComplete = std::move(callback);
+      break;
+    case CallbackKind::Complete:
+      t->OnComplete = std::move(callback);
+      break;
+    case CallbackKind::Kill:
+      t->OnKill = std::move(callback);
+      break;
   }
 }
 
@@ -539,7 +552,9 @@ void Goto(TweenId id, float seconds, bool andPlay) {
   if (!t->Killed && t->AutoKill && t->IsComplete) r.Kill(*t, false);
 }
 
-bool IsActive(TweenId id) { return Active(id) != nullptr; }
+bool IsActive(TweenId id) {
+  return Active(id) != nullptr;
+}
 bool IsPlaying(TweenId id) {
   TweenState* t = Active(id);
   return t && t->Playing;
@@ -583,7 +598,9 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
   detail::Registry::Instance().Update(scaledDelta, unscaledDelta);
 }
 
-int Tweens::Kill(const core::Object& target, bool complete) { return Kill(target.Id(), complete); }
+int Tweens::Kill(const core::Object& target, bool complete) {
+  return Kill(target.Id(), complete);
+}
 
 int Tweens::Kill(core::ObjectId target, bool complete) {
   return detail::Registry::Instance().KillWhere(
@@ -608,15 +625,25 @@ bool Tweens::IsTweening(const core::Object& target) {
   return detail::Registry::Instance().AnyActive(target.Id());
 }
 
-int Tweens::ActiveCount() { return detail::Registry::Instance().ActiveCount(); }
+int Tweens::ActiveCount() {
+  return detail::Registry::Instance().ActiveCount();
+}
 
-void Tweens::SetTimeScale(float scale) { detail::Registry::Instance().GlobalTimeScale = scale > 0.f ? scale : 0.f; }
+void Tweens::SetTimeScale(float scale) {
+  detail::Registry::Instance().GlobalTimeScale = scale > 0.f ? scale : 0.f;
+}
 
-float Tweens::TimeScale() { return detail::Registry::Instance().GlobalTimeScale; }
+float Tweens::TimeScale() {
+  return detail::Registry::Instance().GlobalTimeScale;
+}
 
-void Tweens::SeedShakes(uint32_t seed) { detail::Registry::Instance().Shakes.Seed(seed); }
+void Tweens::SeedShakes(uint32_t seed) {
+  detail::Registry::Instance().Shakes.Seed(seed);
+}
 
-void Tweens::Clear() { detail::Registry::Instance().Clear(); }
+void Tweens::Clear() {
+  detail::Registry::Instance().Clear();
+}
 
 void InstallFrameHook() {
   core::FrameRunner::Hooks().tweens = [] {

@@ -15,9 +15,15 @@ using detail::TweenerState;
 
 namespace {
 
-Lanes ToLanes(core::Vec2 v) { return {v.x, v.y, 0.f, 0.f}; }
-Lanes ToLanes(core::Vec3 v) { return {v.x, v.y, v.z, 0.f}; }
-Lanes ToLanes(core::Color c) { return {c.r, c.g, c.b, c.a}; }
+Lanes ToLanes(core::Vec2 v) {
+  return {v.x, v.y, 0.f, 0.f};
+}
+Lanes ToLanes(core::Vec3 v) {
+  return {v.x, v.y, v.z, 0.f};
+}
+Lanes ToLanes(core::Color c) {
+  return {c.r, c.g, c.b, c.a};
+}
 
 // Angles as the engine reports them: in [0, 360).
 float Wrap360(float degrees) {
@@ -25,11 +31,14 @@ float Wrap360(float degrees) {
   return r >= 360.f ? 0.f : r;
 }
 
-float SanitizeDuration(float seconds) { return seconds > 0.f ? seconds : 0.f; }
+float SanitizeDuration(float seconds) {
+  return seconds > 0.f ? seconds : 0.f;
+}
 
 bool CheckAccessors(bool ok) {
   assert(ok && "A tween needs both a getter and a setter");
-  if (!ok) log::Once(log::Level::Error, "tween.no-accessor", "A tween was made without a getter or setter; skipped");
+  if (!ok)
+    log::Once(log::Level::Error, "tween.no-accessor", "A tween was made without a getter or setter; skipped");
   return ok;
 }
 
@@ -223,7 +232,8 @@ Tween Tween::SetRelative(bool relative) const {
   TweenerState* t = Tweener(_id);
   if (!t || t->Type == TweenerState::Kind::Path) return *this;
   if (t->Locked || t->StartupDone || t->StartFixed) {
-    log::Once(log::Level::Warning, "tween.locked.relative", "Tween relative set after the tween started; ignored");
+    log::Once(log::Level::Warning, "tween.locked.relative",
+              "Tween relative set after the tween started; ignored");
     return *this;
   }
   t->Relative = relative;
@@ -239,7 +249,8 @@ Tween Tween::From(bool relative) const {
   TweenerState* t = Tweener(_id);
   if (!t) return *this;
   if (t->Type == TweenerState::Kind::Path || t->Locked || t->StartupDone || t->StartFixed) {
-    log::Once(log::Level::Warning, "tween.locked.from", "Tween From() on a shake or a started tween; ignored");
+    log::Once(log::Level::Warning, "tween.locked.from",
+              "Tween From() on a shake or a started tween; ignored");
     return *this;
   }
   if (!t->TargetAlive()) return *this;
