@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -211,7 +213,8 @@ TEST_F(RenderTest, ScreenshotOfASampleStageHasTheDesignSizeAndContent) {
   Renderer::Instance().RenderFrame();
 
   std::string dir = ::testing::TempDir();
-  std::string path = dir + "/kelvorin_sample_stage.png";
+  // Unique per process: several builds may run this suite at once.
+  std::string path = dir + "/kelvorin_sample_stage_" + std::to_string((long)getpid()) + ".png";
   std::remove(path.c_str());
   ASSERT_TRUE(Renderer::Instance().SaveScreenshot(path));
   SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -232,6 +235,24 @@ TEST_F(RenderTest, ScreenshotOfASampleStageHasTheDesignSizeAndContent) {
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(loaded);
   std::remove(path.c_str());
+
+  // A window shows the frame letterboxed at its own size; its screenshot is still the design size and
+  // shows the same picture.
+  Image headless;
+  ASSERT_TRUE(Renderer::Instance().ReadPixels(headless));
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  WindowOptions window;
+  window.Width = 600;
+  window.Height = 800;
+  ASSERT_TRUE(Renderer::Instance().OpenWindow(window));
+  Renderer::Instance().RenderFrame();
+  Image windowed;
+  ASSERT_TRUE(Renderer::Instance().ReadPixels(windowed));
+  ASSERT_EQ(windowed.Width(), 720);
+  int same = 0;
+  for (int y = 0; y < 1280; y += 16)
+    for (int x = 0; x < 720; x += 16) same += windowed.At(x, y) == headless.At(x, y) ? 1 : 0;
+  EXPECT_GT(same, 45 * 80 * 95 / 100);
 
   // Not rendering: no screenshot, and no crash.
   Renderer::Instance().Close();

@@ -22,31 +22,6 @@ namespace {
 // is alive.
 uint32_t g_liveGeneration = 0;
 SDL_Renderer* g_renderer = nullptr;
-uint32_t g_opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
-uint32_t g_alphaFormat = SDL_PIXELFORMAT_ARGB8888;
-bool g_software = false;
-
-uint32_t AlphaVariant(uint32_t format) {
-  switch (format) {
-    case SDL_PIXELFORMAT_ABGR8888:
-    case SDL_PIXELFORMAT_BGR888:
-      return SDL_PIXELFORMAT_ABGR8888;
-    default:
-      return SDL_PIXELFORMAT_ARGB8888;
-  }
-}
-
-uint32_t OpaqueVariant(uint32_t format) {
-  switch (format) {
-    case SDL_PIXELFORMAT_RGB888:
-    case SDL_PIXELFORMAT_BGR888:
-    case SDL_PIXELFORMAT_ARGB8888:
-    case SDL_PIXELFORMAT_ABGR8888:
-      return format;
-    default:
-      return SDL_PIXELFORMAT_ARGB8888;
-  }
-}
 
 }  // namespace
 
@@ -55,17 +30,15 @@ namespace native {
 SDL_Texture* CreateTexture(const Image& image) {
   if (!g_renderer || image.Empty()) return nullptr;
   bool opaque = image.IsOpaque();
-  // Opaque images (backgrounds) take the screen's own format, so the software renderer copies them
-  // without converting.
-  uint32_t format = opaque && g_software ? g_opaqueFormat : g_alphaFormat;
-  SDL_Texture* t = SDL_CreateTexture(g_renderer, format, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+  SDL_Texture* t =
+      SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
   if (!t) {
     log::Once(log::Level::Error, "texture-create", std::string("Cannot create a texture: ") + SDL_GetError());
     return nullptr;
   }
   UpdateTexture(t, image);
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, g_software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
 }
 
@@ -92,7 +65,6 @@ Renderer& Renderer::Instance() {
 Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
   _impl->passes.reserve(8);
   _impl->clips.reserve(16);
-  _impl->spans.reserve(2048);
   _impl->vertices.reserve(64);
   _impl->cache.reserve(Impl::CacheMaxEntries);
   AddPass(WorldPass, [] { DrawWorld(); });
@@ -107,23 +79,12 @@ bool Renderer::OpenHeadless() {
     log::Error(std::string("Cannot make the offscreen surface: ") + SDL_GetError());
     return false;
   }
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-  if (!r) {
-    log::Error(std::string("Cannot make the software renderer: ") + SDL_GetError());
-    SDL_FreeSurface(s);
-    return false;
-  }
   _impl->surface = s;
-  _renderer = r;
   _mode = RenderMode::Headless;
   _software = true;
+  _impl->software = true;
   _vsync = false;
-  g_opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
-  g_alphaFormat = SDL_PIXELFORMAT_ARGB8888;
   _generation += 1;
-  g_liveGeneration = _generation;
-  g_renderer = r;
-  g_software = true;
   UpdateViewport();
   return true;
 }
@@ -153,7 +114,6 @@ bool Renderer::OpenWindow(const WindowOptions& options) {
   };
   SDL_Window* window = nullptr;
   SDL_Renderer* r = nullptr;
-  bool software = false;
   if (!options.ForceSoftware) {
     window = makeWindow();
     if (window) {
@@ -170,61 +130,75 @@ bool Renderer::OpenWindow(const WindowOptions& options) {
     }
   }
   if (!r) {
-    // Without a GPU: the window's surface must not be a texture of some other renderer, or every present
-    // costs several milliseconds more. The hint only counts before the window exists.
+    // Without a GPU the compositor draws into the window's own surface. That surface must not be a
+    // texture of some renderer, or every present costs several milliseconds more; the hint only counts
+    // before the window exists.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window = makeWindow();
     if (!window) {
       log::Error(std::string("Cannot open a window: ") + SDL_GetError());
       return false;
     }
-    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    software = true;
-    if (!r) {
-      log::Error(std::string("Cannot make a renderer for the window: ") + SDL_GetError());
-      SDL_DestroyWindow(window);
-      return false;
-    }
   }
   SDL_SetWindowMinimumSize(window, 90, 160);
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(r, &info);
   _window = window;
   _renderer = r;
   _mode = RenderMode::Window;
-  _software = software;
-  _vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  _software = r == nullptr;
+  _impl->software = _software;
   _fullscreen = options.Fullscreen;
-  uint32_t windowFormat = SDL_GetWindowPixelFormat(window);
-  g_opaqueFormat = software ? OpaqueVariant(windowFormat) : (uint32_t)SDL_PIXELFORMAT_ARGB8888;
-  g_alphaFormat = software ? AlphaVariant(windowFormat) : (uint32_t)SDL_PIXELFORMAT_ARGB8888;
+  std::string name = "software compositor";
+  if (r) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    name = info.name ? info.name : "?";
+    g_renderer = r;
+  }
   _generation += 1;
   g_liveGeneration = _generation;
-  g_renderer = r;
-  g_software = software;
   UpdateViewport();
-  log::Info(std::string("Renderer: ") + (info.name ? info.name : "?") + (_vsync ? ", vsync" : ""));
+  if (_software && !_impl->canvas.HasTarget()) {
+    log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
+    Close();
+    return false;
+  }
+  log::Info("Renderer: " + name + (_vsync ? ", vsync" : ""));
   return true;
 }
 
 void Renderer::Close() {
   if (_mode == RenderMode::None) return;
-  _impl->ClearCache();
-  if (_impl->captureTarget) SDL_DestroyTexture(_impl->captureTarget);
-  _impl->captureTarget = nullptr;
+  Impl& m = *_impl;
+  m.ClearCache();
+  if (m.captureTarget) SDL_DestroyTexture(m.captureTarget);
+  m.captureTarget = nullptr;
   if (_renderer) SDL_DestroyRenderer(_renderer);  // destroys every texture made with it
-  if (_window) SDL_DestroyWindow(_window);
-  if (_impl->surface) SDL_FreeSurface(_impl->surface);
-  _impl->surface = nullptr;
+  if (_window) SDL_DestroyWindow(_window);          // and its surface
+  for (SDL_Surface** s : {&m.surface, &m.staging, &m.captureSurface}) {
+    if (*s) SDL_FreeSurface(*s);
+    *s = nullptr;
+  }
+  m.windowSurface = nullptr;
+  m.canvas.SetTarget(nullptr, 0, 0, 0);
   _renderer = nullptr;
   _window = nullptr;
   g_renderer = nullptr;
   g_liveGeneration = 0;
   _mode = RenderMode::None;
   _software = false;
+  m.software = false;
   _vsync = false;
   _fullscreen = false;
   UpdateViewport();
+}
+
+void Renderer::Impl::BindTarget(SDL_Surface* target) {
+  if (!target) {
+    canvas.SetTarget(nullptr, 0, 0, 0);
+    return;
+  }
+  canvas.SetTarget((uint32_t*)target->pixels, target->pitch / 4, target->w, target->h);
 }
 
 void Renderer::UpdateViewport() {
@@ -238,16 +212,36 @@ void Renderer::UpdateViewport() {
     m.viewportPx = {0, 0, DesignWidth, DesignHeight};
     m.outputWidth = DesignWidth;
     m.outputHeight = DesignHeight;
+    m.BindTarget(m.surface);
     return;
   }
   int ww = 0, wh = 0, ow = 0, oh = 0;
   SDL_GetWindowSize(_window, &ww, &wh);
-  if (SDL_GetRendererOutputSize(_renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+  if (_software) {
+    // The window's surface is remade on resizes; draw directly into it when it is 32-bit xRGB.
+    m.windowSurface = SDL_GetWindowSurface(_window);
+    SDL_Surface* ws = m.windowSurface;
+    bool direct = ws && ws->format->BytesPerPixel == 4 && ws->format->Rmask == 0x00FF0000u &&
+                  ws->format->Gmask == 0x0000FF00u && ws->format->Bmask == 0x000000FFu;
+    if (ws && !direct && (!m.staging || m.staging->w != ws->w || m.staging->h != ws->h)) {
+      if (m.staging) SDL_FreeSurface(m.staging);
+      m.staging = SDL_CreateRGBSurfaceWithFormat(0, ws->w, ws->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+    if (direct && m.staging) {
+      SDL_FreeSurface(m.staging);
+      m.staging = nullptr;
+    }
+    m.BindTarget(direct ? ws : m.staging);
+    ow = ws ? ws->w : ww;
+    oh = ws ? ws->h : wh;
+  } else if (SDL_GetRendererOutputSize(_renderer, &ow, &oh) != 0) {
     ow = ww;
     oh = wh;
   }
   ww = std::max(ww, 1);
   wh = std::max(wh, 1);
+  ow = std::max(ow, 1);
+  oh = std::max(oh, 1);
   _windowSize = {(float)ww, (float)wh};
   float fit = std::min((float)ww / (float)DesignWidth, (float)wh / (float)DesignHeight);
   float vw = (float)DesignWidth * fit, vh = (float)DesignHeight * fit;
@@ -320,13 +314,14 @@ void Renderer::RemovePass(uint32_t id) {
     }
 }
 
-void Renderer::Impl::ApplyClip(SDL_Renderer* r) const {
-  if (!clips.empty()) SDL_RenderSetClipRect(r, &clips.back());
+void Renderer::Impl::ApplyClip(SDL_Renderer* r) {
+  if (clips.empty()) return;
+  const SDL_Rect& c = clips.back();
+  if (software) canvas.SetClip({c.x, c.y, c.w, c.h});
+  else if (r) SDL_RenderSetClipRect(r, &c);
 }
 
 void Renderer::Impl::ClearCache() {
-  for (auto& [key, entry] : cache)
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
   cache.clear();
   cacheBytes = 0;
   missesNowCount = missesPrevCount = 0;
@@ -345,7 +340,7 @@ void RunPasses(Renderer::Impl& m, SDL_Renderer* r, RenderStats& stats, const std
     if (m.passes[i].draw) m.passes[i].draw();
   if (m.pendingClear) clear();
   m.clips.clear();
-  SDL_RenderSetClipRect(r, nullptr);
+  if (r) SDL_RenderSetClipRect(r, nullptr);
   stats.CacheEntries = (int)m.cache.size();
 }
 
@@ -355,8 +350,14 @@ void Renderer::RenderFrame() {
   if (_mode == RenderMode::None) return;
   Impl& m = *_impl;
   m.frame += 1;
+  if (_software && _mode == RenderMode::Window && !m.canvas.HasTarget()) UpdateViewport();
   RunPasses(m, _renderer, _stats, [this] { FlushClear(); });
-  SDL_RenderPresent(_renderer);
+  if (_renderer) {
+    SDL_RenderPresent(_renderer);
+  } else if (_window && m.windowSurface) {
+    if (m.staging) SDL_BlitSurface(m.staging, nullptr, m.windowSurface, nullptr);
+    SDL_UpdateWindowSurface(_window);
+  }
   if (m.passesRemoved) {
     std::erase_if(m.passes, [](const Pass& p) { return !p.draw; });
     m.passesRemoved = false;
@@ -370,10 +371,22 @@ void Renderer::FlushClear() {
   Impl& m = *_impl;
   if (!m.pendingClear) return;
   m.pendingClear = false;
-  SDL_Renderer* r = _renderer;
-  SDL_RenderSetClipRect(r, nullptr);
   bool full = m.viewportPx.x == 0 && m.viewportPx.y == 0 && m.viewportPx.w == m.outputWidth &&
               m.viewportPx.h == m.outputHeight;
+  // A software window keeps its bars between frames; a GPU's back buffer does not.
+  bool bars = !full && (m.barsDirty || !_software || m.captureActive);
+  if (!m.captureActive) m.barsDirty = false;
+  if (_software) {
+    if (full || bars) m.canvas.Clear(full ? ClearColor : core::Color::Black());
+    if (!full) {
+      m.canvas.SetClip({m.viewportPx.x, m.viewportPx.y, m.viewportPx.w, m.viewportPx.h});
+      m.canvas.FillRect({m.viewportPx.x, m.viewportPx.y, m.viewportPx.w, m.viewportPx.h}, ClearColor.WithAlpha(1.f));
+    }
+    m.ApplyClip(nullptr);
+    return;
+  }
+  SDL_Renderer* r = _renderer;
+  SDL_RenderSetClipRect(r, nullptr);
   SDL_Color c{(Uint8)Mathf::RoundToInt(Mathf::Clamp01(ClearColor.r) * 255.f),
               (Uint8)Mathf::RoundToInt(Mathf::Clamp01(ClearColor.g) * 255.f),
               (Uint8)Mathf::RoundToInt(Mathf::Clamp01(ClearColor.b) * 255.f), 255};
@@ -381,12 +394,8 @@ void Renderer::FlushClear() {
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
     SDL_RenderClear(r);
   } else {
-    // A software window keeps its bars between frames; other targets are cleared whole.
-    if (m.barsDirty || !_software || m.captureActive) {
-      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-      SDL_RenderClear(r);
-      m.barsDirty = m.captureActive ? m.barsDirty : false;
-    }
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
     SDL_RenderFillRect(r, &m.viewportPx);
@@ -398,40 +407,54 @@ bool Renderer::ReadPixels(Image& out) {
   if (_mode == RenderMode::None) return false;
   Impl& m = *_impl;
   if (out.Width() != DesignWidth || out.Height() != DesignHeight) out = Image(DesignWidth, DesignHeight);
-  if (m.surface) {
+  if (_mode == RenderMode::Headless) {
     SDL_ConvertPixels(DesignWidth, DesignHeight, m.surface->format->format, m.surface->pixels, m.surface->pitch,
                       SDL_PIXELFORMAT_RGBA32, out.Pixels().data(), DesignWidth * 4);
+    for (Rgba8& p : out.Pixels()) p.a = 255;
+    return true;
+  }
+  // A window shows the frame scaled (and a GPU's back buffer is undefined after presenting): draw the frame
+  // again at the design size, into a target of its own.
+  if (_software) {
+    if (!m.captureSurface)
+      m.captureSurface = SDL_CreateRGBSurfaceWithFormat(0, DesignWidth, DesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!m.captureSurface) return false;
+    m.BindTarget(m.captureSurface);
   } else {
-    // A window's back buffer is undefined after presenting: draw the frame again, at the design size, into
-    // a texture of its own.
     if (!m.captureTarget)
-      m.captureTarget = SDL_CreateTexture(_renderer, g_alphaFormat, SDL_TEXTUREACCESS_TARGET, DesignWidth,
+      m.captureTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, DesignWidth,
                                           DesignHeight);
     if (!m.captureTarget || SDL_SetRenderTarget(_renderer, m.captureTarget) != 0) {
       log::Once(log::Level::Error, "capture", std::string("Cannot capture the frame: ") + SDL_GetError());
       return false;
     }
-    float scale = m.scale, ox = m.offsetX, oy = m.offsetY;
-    SDL_Rect vp = m.viewportPx;
-    int outW = m.outputWidth, outH = m.outputHeight;
-    m.scale = 1.f;
-    m.offsetX = m.offsetY = 0.f;
-    m.viewportPx = {0, 0, DesignWidth, DesignHeight};
-    m.outputWidth = DesignWidth;
-    m.outputHeight = DesignHeight;
-    m.captureActive = true;
-    RenderStats stats;
-    RunPasses(m, _renderer, stats, [this] { FlushClear(); });
+  }
+  float scale = m.scale, ox = m.offsetX, oy = m.offsetY;
+  SDL_Rect vp = m.viewportPx;
+  int outW = m.outputWidth, outH = m.outputHeight;
+  m.scale = 1.f;
+  m.offsetX = m.offsetY = 0.f;
+  m.viewportPx = {0, 0, DesignWidth, DesignHeight};
+  m.outputWidth = DesignWidth;
+  m.outputHeight = DesignHeight;
+  m.captureActive = true;
+  RenderStats stats;
+  RunPasses(m, _renderer, stats, [this] { FlushClear(); });
+  if (_software) {
+    SDL_ConvertPixels(DesignWidth, DesignHeight, SDL_PIXELFORMAT_ARGB8888, m.captureSurface->pixels,
+                      m.captureSurface->pitch, SDL_PIXELFORMAT_RGBA32, out.Pixels().data(), DesignWidth * 4);
+  } else {
     SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.Pixels().data(), DesignWidth * 4);
     SDL_SetRenderTarget(_renderer, nullptr);
-    m.captureActive = false;
-    m.scale = scale;
-    m.offsetX = ox;
-    m.offsetY = oy;
-    m.viewportPx = vp;
-    m.outputWidth = outW;
-    m.outputHeight = outH;
   }
+  m.captureActive = false;
+  m.scale = scale;
+  m.offsetX = ox;
+  m.offsetY = oy;
+  m.viewportPx = vp;
+  m.outputWidth = outW;
+  m.outputHeight = outH;
+  if (_software) UpdateViewport();  // back to the window's surface
   for (Rgba8& p : out.Pixels()) p.a = 255;
   return true;
 }

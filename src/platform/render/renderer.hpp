@@ -22,7 +22,7 @@ enum class RenderMode : uint8_t {
   /// Nothing is drawn (--no-render, or before a renderer is opened): draw calls do nothing, sizes and
   /// sprites still answer.
   None,
-  /// SDL's software renderer onto an offscreen surface of the design resolution.
+  /// The software compositor onto an offscreen surface of the design resolution.
   Headless,
   /// A desktop window.
   Window,
@@ -87,21 +87,23 @@ class Renderer {
   static constexpr int OverlayPass = 200;
   static constexpr int DebugPass = 300;
 
-  /// Opens a window (initialising SDL video). With no GPU renderer the software renderer is used, with
-  /// framebuffer acceleration off (set before the window is made). Returns false (and logs) when no
-  /// window can be made, leaving the mode None.
+  /// Opens a window (initialising SDL video) drawn by SDL's GPU renderer. Without one, the software
+  /// compositor draws into the window's surface, with framebuffer acceleration off (set before the window
+  /// is made). Returns false (and logs) when no window can be made, leaving the mode None.
   bool OpenWindow(const WindowOptions& options);
-  /// Opens the offscreen software renderer at the design resolution. Needs no display.
+  /// Opens the offscreen software compositor at the design resolution. Needs no display.
   bool OpenHeadless();
   /// Destroys the window or surface; textures are made again on the next open. Mode becomes None.
   void Close();
   RenderMode Mode() const { return _mode; }
   bool IsOpen() const { return _mode != RenderMode::None; }
-  /// SDL's software renderer is drawing (headless, or a window without a GPU).
+  /// The software compositor draws (headless, or a window without a GPU): scaled, rotated and flipped
+  /// sprites are drawn from copies cached per size and per degree of rotation.
   bool IsSoftware() const { return _software; }
   bool VsyncEnabled() const { return _vsync; }
   /// Grows on every open, so textures know when to make their renderer copies again.
   uint32_t Generation() const { return _generation; }
+  /// SDL's renderer of a GPU window; nullptr when the software compositor draws.
   SDL_Renderer* NativeRenderer() const { return _renderer; }
   SDL_Window* NativeWindow() const { return _window; }
 

@@ -7,7 +7,6 @@
 #include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/glyph_atlas.hpp"
-#include "platform/render/native_texture.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/renderer_impl.hpp"
 
@@ -113,8 +112,7 @@ TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const Transfo
     // Drop everything not drawn in this frame or the last.
     for (auto e = m.cache.begin(); e != m.cache.end();) {
       if (e->second.lastFrame + 1 < m.frame) {
-        SDL_DestroyTexture(e->second.texture);
-        m.cacheBytes -= e->second.bytes;
+        m.cacheBytes -= e->second.image->Bytes();
         e = m.cache.erase(e);
       } else {
         ++e;
@@ -123,37 +121,11 @@ TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const Transfo
     if (m.cache.size() >= Renderer::Impl::CacheMaxEntries || m.cacheBytes + bytes > Renderer::Impl::CacheBudgetBytes)
       return nullptr;
   }
-  Image img = Transform(tex.Pixels(), key);
   TransformEntry e;
-  e.texture = native::CreateTexture(img);
-  if (!e.texture) return nullptr;
-  e.width = img.Width();
-  e.height = img.Height();
-  e.bytes = (size_t)e.width * (size_t)e.height * 4u;
+  e.image = std::make_unique<SoftImage>(Transform(tex.Pixels(), key));
   e.lastFrame = m.frame;
-  e.opaque = img.IsOpaque();
-  m.cacheBytes += e.bytes;
-  return &m.cache.emplace(key, e).first->second;
-}
-
-// A scaled copy clipped to the current clip rectangle first: SDL's software renderer makes a temporary
-// surface for scaled copies that cross the target's edge.
-void CopyScaledClipped(Renderer::Impl& m, SDL_Renderer* r, SDL_Texture* t, PixelRect src, float x, float y,
-                       float w, float h) {
-  const SDL_Rect& clip = m.clips.back();
-  float x0 = std::max(x, (float)clip.x), y0 = std::max(y, (float)clip.y);
-  float x1 = std::min(x + w, (float)(clip.x + clip.w)), y1 = std::min(y + h, (float)(clip.y + clip.h));
-  int ix0 = Mathf::RoundToInt(x0), iy0 = Mathf::RoundToInt(y0);
-  int ix1 = Mathf::RoundToInt(x1), iy1 = Mathf::RoundToInt(y1);
-  if (ix1 <= ix0 || iy1 <= iy0) return;
-  float kx = (float)src.width / w, ky = (float)src.height / h;
-  int sx0 = std::clamp(src.x + Mathf::FloorToInt(((float)ix0 - x) * kx), src.x, src.x + src.width - 1);
-  int sy0 = std::clamp(src.y + Mathf::FloorToInt(((float)iy0 - y) * ky), src.y, src.y + src.height - 1);
-  int sx1 = std::clamp(src.x + Mathf::CeilToInt(((float)ix1 - x) * kx), sx0 + 1, src.x + src.width);
-  int sy1 = std::clamp(src.y + Mathf::CeilToInt(((float)iy1 - y) * ky), sy0 + 1, src.y + src.height);
-  SDL_Rect s{sx0, sy0, sx1 - sx0, sy1 - sy0};
-  SDL_Rect d{ix0, iy0, ix1 - ix0, iy1 - iy0};
-  SDL_RenderCopy(r, t, &s, &d);
+  m.cacheBytes += e.image->Bytes();
+  return &m.cache.emplace(key, std::move(e)).first->second;
 }
 
 }  // namespace
@@ -161,8 +133,7 @@ void CopyScaledClipped(Renderer::Impl& m, SDL_Renderer* r, SDL_Texture* t, Pixel
 void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float w, float h, float angle,
                         Vec2 pivot, Color color, Flip flip) {
   Impl& m = *_impl;
-  SDL_Texture* native = texture.Native();
-  if (!native || src.width <= 0 || src.height <= 0 || ClipEmpty(m)) return;
+  if (src.width <= 0 || src.height <= 0 || ClipEmpty(m)) return;
   if (w < 0.f) {
     x += w;
     w = -w;
@@ -179,15 +150,15 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
   float pvx = x + pivot.x * w, pvy = y + pivot.y * h;
   int bucket = AngleBucket(angle);
   // Cull against the clip with the circle the rectangle sweeps about its pivot.
-  float reach = std::sqrt(std::max(pivot.x, 1.f - pivot.x) * w * std::max(pivot.x, 1.f - pivot.x) * w +
-                          std::max(pivot.y, 1.f - pivot.y) * h * std::max(pivot.y, 1.f - pivot.y) * h);
+  float ex = std::max(pivot.x, 1.f - pivot.x) * w, ey = std::max(pivot.y, 1.f - pivot.y) * h;
+  float reach = std::sqrt(ex * ex + ey * ey);
   if (!Intersects(m.clips.back(), pvx - reach, pvy - reach, pvx + reach, pvy + reach)) return;
 
   bool unrotated = bucket == 0;
   if (m.pendingClear) {
     const SDL_Rect& vp = m.viewportPx;
-    bool covers = m.clips.size() == 1 && unrotated && texture.Opaque() && Byte(color.a) == 255 && x <= (float)vp.x + 0.5f &&
-                  y <= (float)vp.y + 0.5f && x + w >= (float)(vp.x + vp.w) - 0.5f &&
+    bool covers = m.clips.size() == 1 && unrotated && texture.Opaque() && Byte(color.a) == 255 &&
+                  x <= (float)vp.x + 0.5f && y <= (float)vp.y + 0.5f && x + w >= (float)(vp.x + vp.w) - 0.5f &&
                   y + h >= (float)(vp.y + vp.h) - 0.5f && !(m.barsDirty && _mode == RenderMode::Window);
     if (covers) m.pendingClear = false;
     else FlushClear();
@@ -195,6 +166,8 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
   _stats.DrawCalls += 1;
 
   if (!_software) {
+    SDL_Texture* native = texture.Native();
+    if (!native) return;
     SetMods(native, color, texture.Opaque());
     SDL_Rect s{src.x, src.y, src.width, src.height};
     SDL_FRect d{x, y, w, h};
@@ -205,45 +178,41 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
     return;
   }
 
+  const SoftImage* soft = texture.Soft();
+  if (!soft) return;
+  Tint tint = Tint::From(color);
   int iw = Mathf::RoundToInt(w), ih = Mathf::RoundToInt(h);
   if (unrotated && flip == Flip::None && iw == src.width && ih == src.height) {
-    SetMods(native, color, texture.Opaque());
-    SDL_Rect s{src.x, src.y, src.width, src.height};
-    SDL_Rect d{Mathf::RoundToInt(x), Mathf::RoundToInt(y), iw, ih};
-    SDL_RenderCopy(_renderer, native, &s, &d);
+    m.canvas.Blit(*soft, src, Mathf::RoundToInt(x), Mathf::RoundToInt(y), tint);
     return;
   }
   TransformKey key{texture.Serial(), src, std::max(iw, 1), std::max(ih, 1), bucket, (uint8_t)flip};
   bool scaleOnly = unrotated && flip == Flip::None;
   size_t hash = TransformKeyHash{}(key);
   TransformEntry* e = FindOrBuild(m, texture, key, !scaleOnly || RecentMiss(m, hash));
+  std::unique_ptr<SoftImage> once;
+  const SoftImage* image = e ? e->image.get() : nullptr;
   if (e) {
-    if (e->lastFrame == m.frame && !scaleOnly) _stats.CacheHits += 1;
-    // The copy is centred on the rectangle's centre, which turns about the pivot by the exact angle.
-    float cx = x + w * 0.5f - pvx, cy = y + h * 0.5f - pvy;
-    double theta = (double)angle * 3.14159265358979323846 / 180.0;
-    float c = (float)std::cos(theta), sn = (float)std::sin(theta);
-    float rx = cx * c + cy * sn, ry = -cx * sn + cy * c;
-    SetMods(e->texture, color, e->opaque);
-    SDL_Rect d{Mathf::RoundToInt(pvx + rx - (float)e->width * 0.5f), Mathf::RoundToInt(pvy + ry - (float)e->height * 0.5f),
-               e->width, e->height};
-    SDL_RenderCopy(_renderer, e->texture, nullptr, &d);
-    return;
+    _stats.CacheHits += 1;
+  } else {
+    _stats.CacheMisses += 1;
+    if (scaleOnly) {
+      NoteMiss(m, hash);
+      m.canvas.BlitScaled(*soft, src, x, y, w, h, tint);
+      return;
+    }
+    // The cache is full of what this frame draws: make a copy for this draw only.
+    once = std::make_unique<SoftImage>(Transform(texture.Pixels(), key));
+    image = once.get();
   }
-  _stats.CacheMisses += 1;
-  SetMods(native, color, texture.Opaque());
-  if (scaleOnly) {
-    NoteMiss(m, hash);
-    CopyScaledClipped(m, _renderer, native, src, x, y, w, h);
-    return;
-  }
-  // The cache is full of what this frame draws: let SDL rotate (slower, allocates).
-  SDL_Rect s{src.x, src.y, src.width, src.height};
-  SDL_FRect d{x, y, w, h};
-  SDL_FPoint centre{pivot.x * w, pivot.y * h};
-  int f = ((uint8_t)flip & (uint8_t)Flip::X ? SDL_FLIP_HORIZONTAL : 0) |
-          ((uint8_t)flip & (uint8_t)Flip::Y ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(_renderer, native, &s, &d, (double)-angle, &centre, (SDL_RendererFlip)f);
+  // The copy is centred on the rectangle's centre, which turns about the pivot by the exact angle.
+  float cx = x + w * 0.5f - pvx, cy = y + h * 0.5f - pvy;
+  double theta = (double)angle * 3.14159265358979323846 / 180.0;
+  float c = (float)std::cos(theta), sn = (float)std::sin(theta);
+  float rx = cx * c + cy * sn, ry = -cx * sn + cy * c;
+  int dx = Mathf::RoundToInt(pvx + rx - (float)image->Width() * 0.5f);
+  int dy = Mathf::RoundToInt(pvy + ry - (float)image->Height() * 0.5f);
+  m.canvas.Blit(*image, {0, 0, image->Width(), image->Height()}, dx, dy, tint);
 }
 
 void Renderer::DrawSprite(const Sprite* sprite, Rect dest, float angle, Vec2 pivot, Color color, Flip flip) {
@@ -277,13 +246,27 @@ void Renderer::DrawSpriteFilled(const Sprite* sprite, Rect dest, const FillSpec&
   }
   Impl& m = *_impl;
   Texture& tex = *sprite->GetTexture();
-  SDL_Texture* native = tex.Native();
-  if (!native || ClipEmpty(m)) return;
+  if (ClipEmpty(m)) return;
   if (m.pendingClear) FlushClear();
-  // A fan from the centre along the rectangle's edge, angles counter-clockwise from +x with y up.
   float start = fill.Origin == 1 ? 0.f : fill.Origin == 2 ? 90.f : fill.Origin == 3 ? 180.f : -90.f;
   float dir = fill.Clockwise ? -1.f : 1.f;
   float sweep = amount * 360.f;
+  if (_software) {
+    // The sprite at its drawn size (from the cache), masked pixel by pixel.
+    float x = m.offsetX + dest.x * m.scale, y = m.offsetY + dest.y * m.scale;
+    TransformKey key{tex.Serial(), sprite->Region(), std::max(1, Mathf::RoundToInt(dest.width * m.scale)),
+                     std::max(1, Mathf::RoundToInt(dest.height * m.scale)), 0, 0};
+    TransformEntry* e = FindOrBuild(m, tex, key, true);
+    if (!e) return;
+    Vec2 centre{x + dest.width * m.scale * 0.5f, y + dest.height * m.scale * 0.5f};
+    m.canvas.BlitRadial(*e->image, Mathf::RoundToInt(x), Mathf::RoundToInt(y), Tint::From(color), centre, start,
+                        dir * sweep);
+    _stats.DrawCalls += 1;
+    return;
+  }
+  SDL_Texture* native = tex.Native();
+  if (!native) return;
+  // A fan from the centre along the rectangle's edge, angles counter-clockwise from +x with y up.
   float hx = dest.width * 0.5f, hy = dest.height * 0.5f;
   Vec2 c{dest.x + hx, dest.y + hy};
   float corners[4] = {Mathf::Atan2(hy, hx) * Mathf::Rad2Deg, Mathf::Atan2(hy, -hx) * Mathf::Rad2Deg,
@@ -295,7 +278,8 @@ void Renderer::DrawSpriteFilled(const Sprite* sprite, Rect dest, const FillSpec&
     float along = Mathf::Repeat((corner - start) * dir, 360.f);  // distance along the sweep
     if (along > 0.f && along < sweep) steps[n++] = along;
   }
-  std::sort(steps + 1, steps + n);
+  for (int i = 2; i < n; ++i)  // at most four corners: an insertion sort
+    for (int j = i; j > 1 && steps[j] < steps[j - 1]; --j) std::swap(steps[j], steps[j - 1]);
   steps[n++] = sweep;
   PixelRect src = sprite->Region();
   float tw = (float)tex.Width(), th = (float)tex.Height();
@@ -325,7 +309,7 @@ void Renderer::DrawSpriteFilled(const Sprite* sprite, Rect dest, const FillSpec&
   }
   SDL_SetTextureColorMod(native, 255, 255, 255);
   SDL_SetTextureAlphaMod(native, 255);
-  SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(native, SDL_BLENDMODE_BLEND);  // the vertices carry the colour
   SDL_RenderGeometry(_renderer, native, m.vertices.data(), (int)m.vertices.size(), indices, ni);
   _stats.DrawCalls += 1;
 }
@@ -383,10 +367,14 @@ void Renderer::DrawRect(Rect dest, Color color) {
     if (covers) m.pendingClear = false;
     else FlushClear();
   }
+  _stats.DrawCalls += 1;
+  if (_software) {
+    m.canvas.FillRect({d.x, d.y, d.w, d.h}, color);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(_renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(_renderer, Byte(color.r), Byte(color.g), Byte(color.b), a);
   SDL_RenderFillRect(_renderer, &d);
-  _stats.DrawCalls += 1;
 }
 
 void Renderer::DrawLine(Vec2 a, Vec2 b, float width, Color color) {
@@ -411,8 +399,7 @@ void Renderer::DrawLine(Vec2 a, Vec2 b, float width, Color color) {
     SDL_RenderGeometry(_renderer, nullptr, v, 4, idx, 6);
     return;
   }
-  // Software: the quad as one span per pixel row, filled in one batch (blended triangles would need a
-  // temporary surface per draw).
+  // Software: the quad as one span per pixel row.
   float ymin = quad[0].y, ymax = quad[0].y;
   for (const Vec2& v : quad) {
     ymin = std::min(ymin, v.y);
@@ -420,9 +407,6 @@ void Renderer::DrawLine(Vec2 a, Vec2 b, float width, Color color) {
   }
   const SDL_Rect& clip = m.clips.back();
   int y0 = std::max(Mathf::FloorToInt(ymin), clip.y), y1 = std::min(Mathf::CeilToInt(ymax), clip.y + clip.h);
-  SDL_SetRenderDrawBlendMode(_renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-  m.spans.clear();
   for (int y = y0; y < y1; ++y) {
     float yc = (float)y + 0.5f, xl = 1e30f, xr = -1e30f;
     for (int i = 0; i < 4; ++i) {
@@ -434,13 +418,8 @@ void Renderer::DrawLine(Vec2 a, Vec2 b, float width, Color color) {
     }
     int il = Mathf::RoundToInt(xl), ir = Mathf::RoundToInt(xr);
     if (xr < xl || ir <= il) continue;
-    m.spans.push_back(SDL_FRect{(float)il, (float)y, (float)(ir - il), 1.f});
-    if (m.spans.size() == m.spans.capacity()) {
-      SDL_RenderFillRectsF(_renderer, m.spans.data(), (int)m.spans.size());
-      m.spans.clear();
-    }
+    m.canvas.FillRect({il, y, ir - il, 1}, color);
   }
-  if (!m.spans.empty()) SDL_RenderFillRectsF(_renderer, m.spans.data(), (int)m.spans.size());
 }
 
 void Renderer::DrawText(std::string_view utf8, Rect box, const TextStyle& style, float scale) {
@@ -452,6 +431,8 @@ void Renderer::DrawText(std::string_view utf8, Rect box, const TextStyle& style,
   float px = style.Size * scale * m.scale;
   if (px < 1.f) return;
   int size = AtlasPixelSize(px);
+  // Within 5% of an atlas size the glyphs are drawn at that size, unscaled: crisper and much cheaper.
+  if (std::fabs((float)size - px) <= px * 0.05f) px = (float)size;
   GlyphAtlas* atlas = font->Atlas(size);
   if (!atlas) return;
   float ratio = px / (float)size;
@@ -469,7 +450,7 @@ void Renderer::DrawText(std::string_view utf8, Rect box, const TextStyle& style,
                                                                                          : by + bh - total;
   const SDL_Rect& clip = m.clips.back();
   Color outlineColor = style.OutlineColor.WithAlpha(style.OutlineColor.a * style.Color.a);
-  bool exact = size == Mathf::RoundToInt(px) && std::fabs(ratio - 1.f) < 1e-3f;
+  bool exact = ratio == 1.f;
   ForEachLine(utf8, [&](std::string_view line) {
     if (y + step < (float)clip.y || y > (float)(clip.y + clip.h)) {
       y += step;
@@ -483,25 +464,32 @@ void Renderer::DrawText(std::string_view utf8, Rect box, const TextStyle& style,
       Color tint = pass == 0 ? outlineColor : style.Color;
       int lastPage = -1;
       SDL_Texture* page = nullptr;
+      const SoftImage* softPage = nullptr;
+      Tint softTint = Tint::From(tint);
       float pen = x0;
       for (size_t i = 0; i < line.size();) {
         char32_t cp = NextCodePoint(line, i);
         const Glyph& g = a->Find(cp);
         if (g.visible) {
           if (g.page != lastPage) {
-            page = a->Page(g.page)->Native();
             lastPage = g.page;
-            if (page) SetMods(page, tint, false);
+            if (_software) {
+              softPage = a->Page(g.page)->Soft();
+            } else {
+              page = a->Page(g.page)->Native();
+              if (page) SetMods(page, tint, false);
+            }
           }
-          if (page) {
-            float gx = pen + (float)g.offsetX * ratio, gy = y + (float)g.offsetY * ratio;
+          float gx = pen + (float)g.offsetX * ratio, gy = y + (float)g.offsetY * ratio;
+          if (softPage) {
+            if (exact) m.canvas.Blit(*softPage, g.rect, Mathf::RoundToInt(gx), Mathf::RoundToInt(gy), softTint);
+            else m.canvas.BlitScaled(*softPage, g.rect, gx, gy, (float)g.rect.width * ratio, (float)g.rect.height * ratio, softTint);
+            _stats.DrawCalls += 1;
+          } else if (page) {
             if (exact) {
               SDL_Rect s{g.rect.x, g.rect.y, g.rect.width, g.rect.height};
               SDL_Rect d{Mathf::RoundToInt(gx), Mathf::RoundToInt(gy), g.rect.width, g.rect.height};
               SDL_RenderCopy(_renderer, page, &s, &d);
-            } else if (_software) {
-              CopyScaledClipped(m, _renderer, page, g.rect, gx, gy, (float)g.rect.width * ratio,
-                                (float)g.rect.height * ratio);
             } else {
               SDL_Rect s{g.rect.x, g.rect.y, g.rect.width, g.rect.height};
               SDL_FRect d{gx, gy, (float)g.rect.width * ratio, (float)g.rect.height * ratio};

@@ -4,15 +4,17 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/render/renderer.hpp"
+#include "platform/render/soft_canvas.hpp"
 
 namespace kelvorin::platform::render {
 
 /// A transformed copy of part of a texture (scaled, rotated by an angle bucket, flipped), made for the
-/// software renderer, which cannot rotate or filter without allocating on every draw.
+/// software compositor, which draws only unscaled copies at full speed.
 struct TransformKey {
   uint32_t serial = 0;
   PixelRect src;
@@ -37,12 +39,8 @@ struct TransformKeyHash {
 };
 
 struct TransformEntry {
-  SDL_Texture* texture = nullptr;
-  int width = 0;
-  int height = 0;
-  size_t bytes = 0;
+  std::unique_ptr<SoftImage> image;
   uint64_t lastFrame = 0;
-  bool opaque = false;
 };
 
 struct Pass {
@@ -52,8 +50,16 @@ struct Pass {
 };
 
 struct Renderer::Impl {
-  SDL_Surface* surface = nullptr;  // headless target
+  bool software = false;
+  // Software targets: the offscreen surface, or the window's surface (drawn through `staging` when its
+  // format is not 32-bit xRGB), and a design-size surface for captures of a window.
+  SDL_Surface* surface = nullptr;
+  SDL_Surface* staging = nullptr;
+  SDL_Surface* windowSurface = nullptr;
+  SDL_Surface* captureSurface = nullptr;
   SDL_Texture* captureTarget = nullptr;
+  SoftCanvas canvas;
+
   // Design pixels to output pixels.
   float scale = 1.f;
   float offsetX = 0.f;
@@ -80,7 +86,6 @@ struct Renderer::Impl {
   size_t missesNowCount = 0;
   size_t missesPrevCount = 0;
 
-  std::vector<SDL_FRect> spans;
   std::vector<SDL_Vertex> vertices;
 
   static constexpr size_t CacheBudgetBytes = 64u << 20;
@@ -89,7 +94,9 @@ struct Renderer::Impl {
   static constexpr int AngleBuckets = 360;
 
   void ClearCache();
-  void ApplyClip(SDL_Renderer* r) const;
+  void ApplyClip(SDL_Renderer* r);
+  /// Points the compositor at the surface frames are drawn into.
+  void BindTarget(SDL_Surface* target);
 };
 
 }  // namespace kelvorin::platform::render

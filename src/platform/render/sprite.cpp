@@ -5,6 +5,7 @@
 #include "platform/log/log.hpp"
 #include "platform/render/native_texture.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/soft_canvas.hpp"
 
 namespace kelvorin::platform::render {
 
@@ -22,9 +23,12 @@ Texture::~Texture() {
 
 void Texture::SetPixels(Image image) {
   bool sameSize = image.Width() == _image.Width() && image.Height() == _image.Height();
+  bool wasOpaque = _opaque;
   _image = std::move(image);
   _opaque = _image.IsOpaque();
+  sameSize = sameSize && wasOpaque == _opaque;  // the texture's format follows its opacity
   _serial = ++g_textureSerial;  // transformed copies made from the old pixels no longer match
+  _soft.reset();
   if (!sameSize && _native) {
     native::DestroyTexture(_native, _nativeGeneration);
     _native = nullptr;
@@ -45,6 +49,12 @@ SDL_Texture* Texture::Native() const {
     _dirty = false;
   }
   return _native;
+}
+
+const SoftImage* Texture::Soft() const {
+  if (_image.Empty()) return nullptr;
+  if (!_soft) _soft = std::make_unique<SoftImage>(_image);
+  return _soft.get();
 }
 
 Sprite::Sprite(std::string name, std::shared_ptr<Texture> texture, PixelRect region, SpriteOptions options)

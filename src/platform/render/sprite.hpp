@@ -13,6 +13,8 @@ struct SDL_Texture;
 
 namespace kelvorin::platform::render {
 
+class SoftImage;
+
 /// An integer rectangle in texture pixels, origin top-left.
 struct PixelRect {
   int x = 0;
@@ -41,8 +43,11 @@ class Texture {
   uint32_t Serial() const { return _serial; }
   /// Replaces the pixels; the renderer's copy is refreshed on the next draw.
   void SetPixels(Image image);
-  /// The renderer's texture, created on demand; nullptr when nothing renders.
+  /// The GPU renderer's texture, created on demand; nullptr when nothing renders or the software
+  /// compositor draws.
   SDL_Texture* Native() const;
+  /// The pixels as the software compositor draws them, prepared on demand.
+  const SoftImage* Soft() const;
 
  private:
   Image _image;
@@ -51,6 +56,7 @@ class Texture {
   mutable SDL_Texture* _native = nullptr;
   mutable uint32_t _nativeGeneration = 0;
   mutable bool _dirty = true;
+  mutable std::unique_ptr<SoftImage> _soft;
 };
 
 /// Nine-slice borders in texture pixels.

@@ -1,0 +1,247 @@
+#include "platform/render/soft_canvas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/mathf.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kelvorin::platform::render {
+
+namespace Mathf = core::Mathf;
+
+namespace {
+
+inline uint32_t Div255(uint32_t v) {
+  v += 128;
+  return (v + (v >> 8)) >> 8;
+}
+
+inline uint32_t Modulate(uint32_t p, Tint t) {
+  uint32_t a = Div255((p >> 24) * t.a), r = Div255(((p >> 16) & 255) * t.r);
+  uint32_t g = Div255(((p >> 8) & 255) * t.g), b = Div255((p & 255) * t.b);
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+// Premultiplied source over destination.
+inline uint32_t Over(uint32_t s, uint32_t d) {
+  uint32_t inv = 255 - (s >> 24);
+  if (inv == 0) return s;
+  uint32_t a = (s >> 24) + Div255((d >> 24) * inv);
+  uint32_t r = ((s >> 16) & 255) + Div255(((d >> 16) & 255) * inv);
+  uint32_t g = ((s >> 8) & 255) + Div255(((d >> 8) & 255) * inv);
+  uint32_t b = (s & 255) + Div255((d & 255) * inv);
+  return (std::min(a, 255u) << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
+}
+
+inline uint32_t Pack(core::Color c) {
+  float a = Mathf::Clamp01(c.a);
+  auto ch = [&](float v) { return (uint32_t)Mathf::RoundToInt(Mathf::Clamp01(v) * a * 255.f); };
+  return ((uint32_t)Mathf::RoundToInt(a * 255.f) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+}
+
+#if defined(__SSE2__)
+// x ≈ x * f / 255 for 16-bit lanes holding products of bytes.
+inline __m128i Div255x8(__m128i v) {
+  v = _mm_add_epi16(v, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+}
+
+inline __m128i AlphaSpread(__m128i px16) {
+  px16 = _mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+  return _mm_shufflehi_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+inline __m128i Modulate4(__m128i s, __m128i tint16) {
+  __m128i zero = _mm_setzero_si128();
+  __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint16));
+  __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint16));
+  return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i Over4(__m128i s, __m128i d) {
+  __m128i zero = _mm_setzero_si128();
+  __m128i ones = _mm_set1_epi16(255);
+  __m128i slo = _mm_unpacklo_epi8(s, zero), shi = _mm_unpackhi_epi8(s, zero);
+  __m128i ilo = _mm_sub_epi16(ones, AlphaSpread(slo)), ihi = _mm_sub_epi16(ones, AlphaSpread(shi));
+  __m128i dlo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ilo));
+  __m128i dhi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ihi));
+  return _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi));
+}
+#endif
+
+// Blends `n` source pixels over `dst`; with an identity tint, runs of opaque pixels are copied and runs of
+// transparent ones skipped.
+void BlendRow(uint32_t* dst, const uint32_t* src, int n, Tint t) {
+  int i = 0;
+  bool identity = t.Identity();
+#if defined(__SSE2__)
+  __m128i tint16 = _mm_set_epi16((short)t.a, (short)t.r, (short)t.g, (short)t.b, (short)t.a, (short)t.r, (short)t.g,
+                                 (short)t.b);
+  const __m128i alphaMask = _mm_set1_epi32((int)0xFF000000u);
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_loadu_si128((const __m128i*)(src + i));
+    if (!identity) s = Modulate4(s, tint16);
+    __m128i a = _mm_and_si128(s, alphaMask);
+    int zero = _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128()));
+    if (zero == 0xFFFF) continue;
+    int full = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask));
+    if (full == 0xFFFF) {
+      _mm_storeu_si128((__m128i*)(dst + i), s);
+      continue;
+    }
+    __m128i d = _mm_loadu_si128((const __m128i*)(dst + i));
+    _mm_storeu_si128((__m128i*)(dst + i), Over4(s, d));
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t s = identity ? src[i] : Modulate(src[i], t);
+    if ((s >> 24) == 0) continue;
+    dst[i] = (s >> 24) == 255 ? s : Over(s, dst[i]);
+  }
+}
+
+void FillRow(uint32_t* dst, int n, uint32_t s) {
+  if ((s >> 24) == 255) {
+    std::fill_n(dst, n, s);
+    return;
+  }
+  int i = 0;
+#if defined(__SSE2__)
+  __m128i sv = _mm_set1_epi32((int)s);
+  for (; i + 4 <= n; i += 4) {
+    __m128i d = _mm_loadu_si128((const __m128i*)(dst + i));
+    _mm_storeu_si128((__m128i*)(dst + i), Over4(sv, d));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = Over(s, dst[i]);
+}
+
+}  // namespace
+
+Tint Tint::From(core::Color c) {
+  float a = Mathf::Clamp01(c.a);
+  auto f = [](float v) { return (uint16_t)Mathf::RoundToInt(Mathf::Clamp01(v) * 255.f); };
+  return {f(c.r * a), f(c.g * a), f(c.b * a), f(a)};
+}
+
+SoftImage::SoftImage(const Image& image) : _width(image.Width()), _height(image.Height()) {
+  _pixels.resize((size_t)_width * (size_t)_height);
+  _rowStart.assign((size_t)_height, 0);
+  _rowEnd.assign((size_t)_height, 0);
+  _opaque = _width > 0 && _height > 0;
+  for (int y = 0; y < _height; ++y) {
+    int first = _width, last = -1;
+    for (int x = 0; x < _width; ++x) {
+      Rgba8 p = image.At(x, y);
+      uint32_t a = p.a;
+      uint32_t v = (a << 24) | (Div255(p.r * a) << 16) | (Div255(p.g * a) << 8) | Div255(p.b * a);
+      _pixels[(size_t)y * (size_t)_width + (size_t)x] = v;
+      if (a) {
+        first = std::min(first, x);
+        last = x;
+      }
+      if (a != 255) _opaque = false;
+    }
+    _rowStart[(size_t)y] = last < 0 ? 0 : first;
+    _rowEnd[(size_t)y] = last < 0 ? 0 : last + 1;
+  }
+}
+
+void SoftCanvas::SetTarget(uint32_t* pixels, int pitchPixels, int width, int height) {
+  _pixels = pixels;
+  _pitch = pitchPixels;
+  _width = width;
+  _height = height;
+  _clip = {0, 0, width, height};
+}
+
+void SoftCanvas::SetClip(IntRect c) {
+  int x0 = std::max(c.x, 0), y0 = std::max(c.y, 0);
+  int x1 = std::min(c.x + c.w, _width), y1 = std::min(c.y + c.h, _height);
+  _clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+void SoftCanvas::Clear(core::Color color) {
+  if (!_pixels) return;
+  uint32_t v = Pack(color.WithAlpha(1.f));
+  for (int y = 0; y < _height; ++y) std::fill_n(_pixels + (size_t)y * (size_t)_pitch, _width, v);
+}
+
+void SoftCanvas::FillRect(IntRect r, core::Color color) {
+  if (!_pixels) return;
+  int x0 = std::max(r.x, _clip.x), y0 = std::max(r.y, _clip.y);
+  int x1 = std::min(r.x + r.w, _clip.x + _clip.w), y1 = std::min(r.y + r.h, _clip.y + _clip.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  uint32_t s = Pack(color);
+  if ((s >> 24) == 0) return;
+  for (int y = y0; y < y1; ++y) FillRow(_pixels + (size_t)y * (size_t)_pitch + (size_t)x0, x1 - x0, s);
+}
+
+void SoftCanvas::Blit(const SoftImage& img, PixelRect src, int x, int y, Tint tint) {
+  if (!_pixels || tint.a == 0) return;
+  bool copy = img.Opaque() && tint.Identity();
+  int y0 = std::max(y, _clip.y), y1 = std::min(y + src.height, _clip.y + _clip.h);
+  for (int ty = y0; ty < y1; ++ty) {
+    int sy = src.y + (ty - y);
+    // Visible part of this source row, in target columns.
+    int sx0 = std::max(src.x, img.RowStart(sy)), sx1 = std::min(src.x + src.width, img.RowEnd(sy));
+    int tx0 = std::max(x + (sx0 - src.x), _clip.x), tx1 = std::min(x + (sx1 - src.x), _clip.x + _clip.w);
+    if (tx1 <= tx0) continue;
+    uint32_t* dst = _pixels + (size_t)ty * (size_t)_pitch + (size_t)tx0;
+    const uint32_t* s = img.Row(sy) + (src.x + (tx0 - x));
+    if (copy) std::memcpy(dst, s, (size_t)(tx1 - tx0) * 4u);
+    else BlendRow(dst, s, tx1 - tx0, tint);
+  }
+}
+
+void SoftCanvas::BlitScaled(const SoftImage& img, PixelRect src, float x, float y, float w, float h, Tint tint) {
+  if (!_pixels || tint.a == 0 || w <= 0.f || h <= 0.f) return;
+  int x0 = std::max(Mathf::RoundToInt(x), _clip.x), x1 = std::min(Mathf::RoundToInt(x + w), _clip.x + _clip.w);
+  int y0 = std::max(Mathf::RoundToInt(y), _clip.y), y1 = std::min(Mathf::RoundToInt(y + h), _clip.y + _clip.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  float kx = (float)src.width / w, ky = (float)src.height / h;
+  // Source columns step in 16.16 fixed point from the first covered column's centre.
+  int64_t step = (int64_t)Mathf::SaturateToInt64((double)kx * 65536.0);
+  int64_t first = (int64_t)Mathf::SaturateToInt64(((double)x0 + 0.5 - (double)x) * (double)kx * 65536.0);
+  int64_t maxCol = (int64_t)(src.width - 1);
+  bool identity = tint.Identity();
+  for (int ty = y0; ty < y1; ++ty) {
+    int sy = src.y + std::clamp(Mathf::FloorToInt(((float)ty + 0.5f - y) * ky), 0, src.height - 1);
+    const uint32_t* row = img.Row(sy) + src.x;
+    uint32_t* dst = _pixels + (size_t)ty * (size_t)_pitch;
+    int64_t fx = first;
+    for (int tx = x0; tx < x1; ++tx, fx += step) {
+      uint32_t s = row[std::clamp(fx >> 16, (int64_t)0, maxCol)];
+      if (!identity) s = Modulate(s, tint);
+      if ((s >> 24) == 0) continue;
+      dst[tx] = (s >> 24) == 255 ? s : Over(s, dst[tx]);
+    }
+  }
+}
+
+void SoftCanvas::BlitRadial(const SoftImage& img, int x, int y, Tint tint, core::Vec2 centre, float startDeg,
+                            float sweepDeg) {
+  if (!_pixels || tint.a == 0) return;
+  int x0 = std::max(x, _clip.x), x1 = std::min(x + img.Width(), _clip.x + _clip.w);
+  int y0 = std::max(y, _clip.y), y1 = std::min(y + img.Height(), _clip.y + _clip.h);
+  float dir = sweepDeg < 0.f ? -1.f : 1.f;
+  float sweep = std::fabs(sweepDeg);
+  for (int ty = y0; ty < y1; ++ty) {
+    const uint32_t* row = img.Row(ty - y);
+    uint32_t* dst = _pixels + (size_t)ty * (size_t)_pitch;
+    for (int tx = x0; tx < x1; ++tx) {
+      float ang = Mathf::Atan2(centre.y - ((float)ty + 0.5f), ((float)tx + 0.5f) - centre.x) * Mathf::Rad2Deg;
+      if (Mathf::Repeat((ang - startDeg) * dir, 360.f) > sweep) continue;
+      uint32_t s = Modulate(row[tx - x], tint);
+      if ((s >> 24) == 0) continue;
+      dst[tx] = (s >> 24) == 255 ? s : Over(s, dst[tx]);
+    }
+  }
+}
+
+}  // namespace kelvorin::platform::render

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.hpp"
+#include "platform/render/image.hpp"
+#include "platform/render/sprite.hpp"
+
+namespace kelvorin::platform::render {
+
+/// Pixels prepared for the software compositor: premultiplied, packed 0xAARRGGBB, with the extent of
+/// visible pixels of each row so blits skip transparent margins.
+class SoftImage {
+ public:
+  explicit SoftImage(const Image& image);
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  bool Opaque() const { return _opaque; }
+  const uint32_t* Row(int y) const { return _pixels.data() + (size_t)y * (size_t)_width; }
+  /// Visible pixels of row y lie in [RowStart(y), RowEnd(y)).
+  int RowStart(int y) const { return _rowStart[(size_t)y]; }
+  int RowEnd(int y) const { return _rowEnd[(size_t)y]; }
+  size_t Bytes() const { return _pixels.size() * 4u; }
+
+ private:
+  int _width = 0;
+  int _height = 0;
+  bool _opaque = false;
+  std::vector<uint32_t> _pixels;
+  std::vector<int> _rowStart;
+  std::vector<int> _rowEnd;
+};
+
+/// A colour multiplier for premultiplied pixels: channel factors 0–255 (colour × alpha, and alpha).
+struct Tint {
+  uint16_t r = 255, g = 255, b = 255, a = 255;
+  bool Identity() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+  static Tint From(core::Color c);
+};
+
+/// An integer rectangle in target pixels.
+struct IntRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+/// Draws into a 32-bit 0xAARRGGBB pixel buffer (the offscreen surface or a window's surface): copies,
+/// source-over blends of premultiplied images with a tint, solid rectangles. Everything is clipped to
+/// the clip rectangle. Allocates nothing.
+class SoftCanvas {
+ public:
+  void SetTarget(uint32_t* pixels, int pitchPixels, int width, int height);
+  bool HasTarget() const { return _pixels != nullptr; }
+  void SetClip(IntRect clip);
+  IntRect Clip() const { return _clip; }
+
+  /// Fills the whole target (ignores the clip).
+  void Clear(core::Color color);
+  void FillRect(IntRect rect, core::Color color);
+  /// Copies `src` of the image with its top-left corner at (x, y), unscaled.
+  void Blit(const SoftImage& image, PixelRect src, int x, int y, Tint tint);
+  /// Nearest-neighbour scaling of `src` onto the rectangle (x, y, w, h).
+  void BlitScaled(const SoftImage& image, PixelRect src, float x, float y, float w, float h, Tint tint);
+  /// As Blit for a whole image, but only pixels whose direction from `centre` (target pixels) lies in the
+  /// sweep from `startDeg` over `sweepDeg` (counter-clockwise, y up; negative sweeps run clockwise).
+  void BlitRadial(const SoftImage& image, int x, int y, Tint tint, core::Vec2 centre, float startDeg, float sweepDeg);
+
+ private:
+  uint32_t* _pixels = nullptr;
+  int _pitch = 0;
+  int _width = 0;
+  int _height = 0;
+  IntRect _clip;
+};
+
+}  // namespace kelvorin::platform::render
