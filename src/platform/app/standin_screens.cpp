@@ -136,6 +136,7 @@ void StandInScreens::Build() {
   Fill(banner, kPanel, true);
   Label("Text", banner->GetNode(), "Banner ad (simulated)", 30, {0.f, 0.f}, {600.f, 90.f}, kAccent);
   banner->GetNode()->SetActive(false);
+  banner->GetNode()->SetAsFirstSibling();  // a video or page covers it
   _banner = banner->GetNode();
 
   core::Node* boards = Screen("Leaderboards", canvas);
