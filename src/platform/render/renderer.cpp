@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
@@ -22,6 +23,20 @@ namespace {
 // is alive.
 uint32_t g_liveGeneration = 0;
 SDL_Renderer* g_renderer = nullptr;
+
+// An OpenGL driver that rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast) is slower than the
+// software compositor: treat it as no GPU.
+bool RasterisesInSoftware(const SDL_RendererInfo& info) {
+  if (!info.name || (std::strncmp(info.name, "opengl", 6) != 0)) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = (GetString)SDL_GL_GetProcAddress("glGetString");
+  const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+  if (!name) return false;
+  std::string renderer = (const char*)name;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (renderer.find(soft) != std::string::npos) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -119,7 +134,7 @@ bool Renderer::OpenWindow(const WindowOptions& options) {
     if (window) {
       r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.Vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
       SDL_RendererInfo info{};
-      if (r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+      if (r && SDL_GetRendererInfo(r, &info) == 0 && ((info.flags & SDL_RENDERER_SOFTWARE) || RasterisesInSoftware(info))) {
         SDL_DestroyRenderer(r);
         r = nullptr;
       }

@@ -189,7 +189,7 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
   TransformKey key{texture.Serial(), src, std::max(iw, 1), std::max(ih, 1), bucket, (uint8_t)flip};
   bool scaleOnly = unrotated && flip == Flip::None;
   size_t hash = TransformKeyHash{}(key);
-  TransformEntry* e = FindOrBuild(m, texture, key, !scaleOnly || RecentMiss(m, hash));
+  TransformEntry* e = FindOrBuild(m, texture, key, !scaleOnly || m.captureActive || RecentMiss(m, hash));
   std::unique_ptr<SoftImage> once;
   const SoftImage* image = e ? e->image.get() : nullptr;
   if (e) {
