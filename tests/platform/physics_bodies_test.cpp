@@ -117,6 +117,14 @@ TEST_F(PhysicsBodiesTest, KinematicBodyMovedByCodeTravelsThereDuringTheStep) {
   k->SetPosition({-20.f, 0.f});
   Steps(1);
   EXPECT_FLOAT_EQ(rb->Position().x, -20.f);
+  // MovePosition travels the same way and the step writes the new pose to the node.
+  rb->MovePosition({-19.f, 1.f});
+  rb->MoveRotation(45.f);
+  Steps(1);
+  EXPECT_NEAR(k->Position().x, -19.f, 1e-5f);
+  EXPECT_NEAR(k->Position().y, 1.f, 1e-5f);
+  EXPECT_NEAR(k->Angle(), 45.f, 1e-3f);
+  EXPECT_EQ(rb->Velocity(), core::Vec2(0.f, 0.f));
 }
 
 TEST_F(PhysicsBodiesTest, BounceNeedsApproachSpeedAboveOneAndTakesTheLargerBounciness) {

@@ -455,6 +455,7 @@ void PhysicsWorld::PushTransforms() {
 
     bool hasTarget = false;
     bool travel = false;
+    bool fromNode = false;
     b2Vec2 target = body->GetPosition();
     float targetAngle = body->GetAngle();
     if (nodeChanged) {
@@ -473,18 +474,14 @@ void PhysicsWorld::PushTransforms() {
       s.syncedZ = p.z;
       s.syncedAngle = angle;
       travel = rb && rb->_type == RigidbodyType2D::Kinematic;
+      fromNode = hasTarget;
     }
-    if (rb) {
-      if (rb->_hasMovePosition) {
-        target.Set(rb->_movePosition.x, rb->_movePosition.y);
-        hasTarget = travel = true;
-        rb->_hasMovePosition = false;
-      }
-      if (rb->_hasMoveRotation) {
-        targetAngle = rb->_moveRotation * Deg2Rad;
-        hasTarget = travel = true;
-        rb->_hasMoveRotation = false;
-      }
+    if (rb && (rb->_hasMovePosition || rb->_hasMoveRotation)) {
+      if (rb->_hasMovePosition) target.Set(rb->_movePosition.x, rb->_movePosition.y);
+      if (rb->_hasMoveRotation) targetAngle = rb->_moveRotation * Deg2Rad;
+      hasTarget = travel = true;
+      fromNode = false;
+      rb->_hasMovePosition = rb->_hasMoveRotation = false;
     }
     if (hasTarget) {
       b2Vec2 delta = target - body->GetPosition();
@@ -493,6 +490,7 @@ void PhysicsWorld::PushTransforms() {
       bool reachable = delta.LengthSquared() <= b2_maxTranslationSquared && std::fabs(turn) <= b2_maxRotation;
       if (travel && reachable && body->IsEnabled() && body->GetType() != b2_staticBody) {
         s.moving = true;
+        s.movingFromNode = fromNode;
         s.keptVelocity = body->GetLinearVelocity();
         s.keptAngularVelocity = body->GetAngularVelocity();
         body->SetLinearVelocity((1.f / dt) * delta);
@@ -538,7 +536,7 @@ void PhysicsWorld::WriteBack() {
       body->SetLinearVelocity(s.keptVelocity);
       body->SetAngularVelocity(s.keptAngularVelocity);
       s.moving = false;
-      continue;
+      if (s.movingFromNode) continue;  // the node already holds the pose that code gave it
     }
     if (body->GetType() == b2_staticBody) continue;
     b2Vec2 p = body->GetPosition();

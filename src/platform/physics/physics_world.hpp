@@ -28,8 +28,10 @@ struct BodyState {
   /// Pose at the start of the step, to tell which bodies the step moved.
   b2Vec2 stepPosition{0.f, 0.f};
   float stepAngle = 0.f;
-  /// Travelling to a pushed pose this step; the velocity to restore afterwards.
+  /// Travelling to a new pose this step (pushed from the node, or asked by MovePosition); the velocity
+  /// to restore afterwards.
   bool moving = false;
+  bool movingFromNode = false;
   b2Vec2 keptVelocity{0.f, 0.f};
   float keptAngularVelocity = 0.f;
   bool hasChildColliders = false;
