@@ -117,7 +117,7 @@ void RegisterShellSprites() {
       HintSprite,
       [] {
         Image image(96, 64);
-        image.FillRoundedRect({3.f, 3.f, 90.f, 58.f}, 22.f, Color::FromBytes(28, 18, 60, 235));
+        image.FillRoundedRect({3.f, 3.f, 90.f, 58.f}, 22.f, Color::FromBytes(28, 18, 60, 250));
         image.StrokeRoundedRect({3.f, 3.f, 90.f, 58.f}, 22.f, 2.f, Color::FromBytes(255, 214, 64));
         return image;
       },
@@ -156,12 +156,13 @@ void BuildTitle(Node* parent, Vec2 at) {
 
 void BuildHint(Node* hintRoot) {
   Node* window = Stretched(hintRoot, "HintWindow")->GetNode();
-  pui::RectTransform* panel = style::Place(window, "Panel", {0.f, 0.f}, {240.f, 46.f});
+  // Long texts grow to 2.5 times this width: it stays within the narrowest canvas.
+  pui::RectTransform* panel = style::Place(window, "Panel", {0.f, 0.f}, {228.f, 46.f});
   pui::Image* image = panel->GetNode()->AddComponent<pui::Image>();
   image->Sprite = Sprites::Get(HintSprite);
   image->ImageType = pui::Image::Type::Sliced;
   image->RaycastTarget = false;
-  style::BuildText(panel->GetNode(), "Text", "", 17, {0.f, 0.f}, {228.f, 44.f}, style::TextLight,
+  style::BuildText(panel->GetNode(), "Text", "", 15, {0.f, 0.f}, {220.f, 44.f}, style::TextLight,
                    pui::TextAnchor::MiddleCenter, 1.5f);
   panel->GetNode()->SetLocalScale({1.5f, 1.5f, 1.f});
   auto* hints = hintRoot->AddComponent<ui::HintManager>();
@@ -240,10 +241,10 @@ void RegisterDialogTemplates() {
     return frame.Root;
   });
   core::Templates::Register(DialogTemplatePath("FeatureNotOpen"), [](Node* parent) {
-    style::DialogFrame frame = style::BuildDialogFrame(parent, "FeatureNotOpen", "NOTICE", {600.f, 460.f});
+    style::DialogFrame frame = style::BuildDialogFrame(parent, "FeatureNotOpen", "NOTICE", {640.f, 460.f});
     auto* notice = style::AttachPopup<ui::FeatureNotOpen>(frame);
-    notice->TextContent = style::BuildText(frame.Body->GetNode(), "TextContent", "", 38, {0.f, 50.f},
-                                           {500.f, 160.f}, style::TextLight, pui::TextAnchor::MiddleCenter, 3.f);
+    notice->TextContent = style::BuildText(frame.Body->GetNode(), "TextContent", "", 32, {0.f, 50.f},
+                                           {560.f, 160.f}, style::TextLight, pui::TextAnchor::MiddleCenter, 3.f);
     notice->ButtonDone = style::BuildButton(frame.Body->GetNode(), "ButtonDone", "OK", {0.f, -120.f},
                                             {260.f, 100.f}, style::ButtonColor::Green, 44);
     return frame.Root;
