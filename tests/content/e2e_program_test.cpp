@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -33,6 +34,16 @@ std::string ReadFile(const fs::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+/// The game stamps the quit time into LastOnlineTime before its last save; the rest of the record must be
+/// the start record exactly. Returns the document with the stamp checked and set back to 0.
+std::string WithoutQuitStamp(const std::string& document) {
+  static const std::regex stamp("<LastOnlineTime>([0-9]+)</LastOnlineTime>");
+  std::smatch m;
+  if (!std::regex_search(document, m, stamp)) return document;
+  EXPECT_GT(std::stoll(m[1].str()), 0) << "quitting stamps the time";
+  return std::regex_replace(document, stamp, "<LastOnlineTime>0</LastOnlineTime>");
 }
 
 /// Runs the game binary with `args` (already quoted where needed) through the shell, headless audio.
@@ -73,7 +84,7 @@ TEST_F(ProgramTest, FirstStartStoresTheStartRecord) {
   Result get = Run(SaveDir() + " prefs get Kelvorin");
   ASSERT_EQ(get.code, 0) << get.err;
   const std::string startRecord = kelvorin::record::DataGameXml::Write(kelvorin::record::DataGame());
-  EXPECT_EQ(get.out, startRecord + "\n") << "prints the document exactly as stored";
+  EXPECT_EQ(WithoutQuitStamp(get.out), startRecord + "\n") << "prints the document exactly as stored";
   EXPECT_EQ(get.out.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>", 0), 0u);
 }
 
@@ -85,7 +96,7 @@ TEST_F(ProgramTest, UnreadableRecordIsKeptAsBackupAndReplaced) {
       << "one error line says so: " << start.err;
 
   const std::string startRecord = kelvorin::record::DataGameXml::Write(kelvorin::record::DataGame());
-  EXPECT_EQ(Run(SaveDir() + " prefs get Kelvorin").out, startRecord + "\n");
+  EXPECT_EQ(WithoutQuitStamp(Run(SaveDir() + " prefs get Kelvorin").out), startRecord + "\n");
   EXPECT_EQ(Run(SaveDir() + " prefs get Kelvorin.backup-1").out, "garbage\n");
   EXPECT_EQ(Run(SaveDir() + " prefs list").out, "Kelvorin\nKelvorin.backup-1\n");
 }
@@ -116,10 +127,11 @@ TEST_F(ProgramTest, SameSeedRepeatsFrameForFrame) {
   std::ofstream(script) << "frames 1\ndump\npress 200 1100\nwait 1\ndump\nrelease\nwait 2\ndump\n";
   std::string args =
       " --headless --no-render --seed 11 --now 638000000000000000 --script " + Quote(script.string());
-  Result first = Run(SaveDir() + args);
+  // Each run starts from an empty save folder: the first run's quit would otherwise change the second's record.
+  Result first = Run("--save-dir " + Quote((dir / "first").string()) + args);
   ASSERT_EQ(first.code, 0) << first.err;
   ASSERT_FALSE(first.out.empty());
-  Result second = Run(SaveDir() + args);
+  Result second = Run("--save-dir " + Quote((dir / "second").string()) + args);
   EXPECT_EQ(second.out, first.out);
 }
 
