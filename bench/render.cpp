@@ -25,11 +25,15 @@ using render::Sprites;
 void RegisterArt() {
   render::SpriteOptions screen;
   screen.PixelsPerUnit = 128.f;  // one texture pixel per design pixel
-  Sprites::Register("Bench/Background", [] {
-    Image img(720, 1280);
-    img.FillLinearGradient({0.f, 0.f, 720.f, 1280.f}, Color::FromBytes(24, 30, 70), Color::FromBytes(70, 20, 60));
-    return img;
-  }, screen);
+  Sprites::Register(
+      "Bench/Background",
+      [] {
+        Image img(720, 1280);
+        img.FillLinearGradient({0.f, 0.f, 720.f, 1280.f}, Color::FromBytes(24, 30, 70),
+                               Color::FromBytes(70, 20, 60));
+        return img;
+      },
+      screen);
   Sprites::Register("Bench/Ball", [] {
     Image img(128, 128);
     img.FillCircle({64.f, 64.f}, 60.f, Color::FromBytes(250, 90, 60));
@@ -73,9 +77,12 @@ std::vector<core::Node*> BuildScene() {
   for (int i = 0; i < 200; ++i) {
     float x = -2.6f + 5.2f * (float)((i * 37) % 100) / 100.f;
     float y = -4.6f + 9.2f * (float)((i * 61) % 100) / 100.f;
-    if (i < 100) Put("Bench/Bullet", x, y, 0.f, 5);
-    else if (i < 150) Put("Bench/Coin", x, y, 0.f, 6);
-    else rotated.push_back(Put("Bench/Shard", x, y, (float)(i * 23 % 360), 7)->GetNode());
+    if (i < 100)
+      Put("Bench/Bullet", x, y, 0.f, 5);
+    else if (i < 150)
+      Put("Bench/Coin", x, y, 0.f, 6);
+    else
+      rotated.push_back(Put("Bench/Shard", x, y, (float)(i * 23 % 360), 7)->GetNode());
   }
   for (int i = 0; i < 10; ++i) {
     SpriteRenderer* ball = Put("Bench/Ball", -2.f + (float)(i % 5), 2.5f - 1.5f * (float)(i / 5), 0.f, 2);
@@ -124,7 +131,8 @@ void BM_RenderPeakFrameSpinning(benchmark::State& state) {
   float t = 0.f;
   auto step = [&] {
     t += 1.f / 60.f;
-    for (size_t i = 0; i < spinning.size(); ++i) spinning[i]->SetLocalEulerAngles({0.f, 0.f, 90.f * t + (float)i * 7.f});
+    for (size_t i = 0; i < spinning.size(); ++i)
+      spinning[i]->SetLocalEulerAngles({0.f, 0.f, 90.f * t + (float)i * 7.f});
     Renderer::Instance().RenderFrame();
   };
   for (int i = 0; i < 4 * 60 + 2; ++i) step();  // one full turn

@@ -1,3 +1,5 @@
+#include "platform/audio/audio_source.hpp"
+
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_clip.hpp"
-#include "platform/audio/audio_source.hpp"
 #include "platform/audio/synth.hpp"
 #include "platform/core/frame.hpp"
 #include "platform/core/scene.hpp"
@@ -54,7 +55,8 @@ class AudioTest : public ::testing::Test {
   static std::vector<int> VolumesOf(const AudioClip* clip) {
     std::vector<int> v;
     for (int ch = 0; ch < Audio::ChannelCount; ++ch)
-      if (Mix_Playing(ch) && clip->Chunk() && Mix_GetChunk(ch) == clip->Chunk()) v.push_back(Audio::ChannelVolume(ch));
+      if (Mix_Playing(ch) && clip->Chunk() && Mix_GetChunk(ch) == clip->Chunk())
+        v.push_back(Audio::ChannelVolume(ch));
     return v;
   }
   static void Frames(int n) {
@@ -171,8 +173,8 @@ TEST(SynthTest, TonesEnvelopesAndLevels) {
   Pcm pcm = synth::Silence(0.1f, 1000);
   synth::Envelope env{0.01f, 0.f, 1.f, 0.02f};
   synth::AddTone(pcm, synth::Wave::Square, 0.05f, 0.1f, 100.f, 100.f, 0.5f, env);
-  EXPECT_EQ(pcm.Samples.size(), 150u);  // grown to hold the note
-  EXPECT_EQ(pcm.Samples[10], 0.f);      // before the note
+  EXPECT_EQ(pcm.Samples.size(), 150u);                        // grown to hold the note
+  EXPECT_EQ(pcm.Samples[10], 0.f);                            // before the note
   EXPECT_NEAR(std::fabs(pcm.Samples[50 + 5]), 0.25f, 0.01f);  // half-way up the attack
   EXPECT_NEAR(std::fabs(pcm.Samples[50 + 50]), 0.5f, 1e-4f);  // sustained
   EXPECT_LT(std::fabs(pcm.Samples[149]), 0.05f);              // released

@@ -1,11 +1,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,7 +87,8 @@ TEST_F(RenderTest, SpritesFollowPivotFlipScaleAndRotation) {
   core::Scene::Instance().Clear();
   camera = core::CreateNode("Main Camera")->AddComponent<Camera>();
   camera->BackgroundColor = Color::Black();
-  Sprites::Register("Test/Bar", [] { return Image(200, 40, Red); }, DesignSized());
+  Sprites::Register(
+      "Test/Bar", [] { return Image(200, 40, Red); }, DesignSized());
   SpriteRenderer* bar = Place("bar", Sprites::Get("Test/Bar"), {});
   bar->GetNode()->SetLocalEulerAngles({0.f, 0.f, 90.f});
   img = Render();
@@ -153,7 +154,8 @@ TEST_F(RenderTest, ClipRectanglesAndFills) {
     Image img = Render();
     Renderer::Instance().RemovePass(pass);
     for (const Probe& p : probes[i])
-      EXPECT_EQ(Near(img.At(p.x, p.y), Color::White()), p.lit) << "scene " << i << " at " << p.x << "," << p.y;
+      EXPECT_EQ(Near(img.At(p.x, p.y), Color::White()), p.lit)
+          << "scene " << i << " at " << p.x << "," << p.y;
   }
 }
 
@@ -190,11 +192,15 @@ TEST_F(RenderTest, LinesAndWorldText) {
 
 TEST_F(RenderTest, ScreenshotOfASampleStageHasTheDesignSizeAndContent) {
   // A small stage drawn the way the content layer draws: procedural sprites by path.
-  Sprites::Register("Sample/Background", [] {
-    Image img(720, 1280);
-    img.FillLinearGradient({0.f, 0.f, 720.f, 1280.f}, Color::FromBytes(30, 40, 90), Color::FromBytes(90, 30, 60));
-    return img;
-  }, DesignSized());
+  Sprites::Register(
+      "Sample/Background",
+      [] {
+        Image img(720, 1280);
+        img.FillLinearGradient({0.f, 0.f, 720.f, 1280.f}, Color::FromBytes(30, 40, 90),
+                               Color::FromBytes(90, 30, 60));
+        return img;
+      },
+      DesignSized());
   Sprites::Register("Sample/Ball", [] {
     Image img(128, 128);
     img.FillCircle({64.f, 64.f}, 60.f, Color::FromBytes(250, 200, 40));
@@ -203,7 +209,8 @@ TEST_F(RenderTest, ScreenshotOfASampleStageHasTheDesignSizeAndContent) {
   });
   Place("Background", Sprites::Get("Sample/Background"), {}, -10);
   for (int i = 0; i < 5; ++i) {
-    SpriteRenderer* ball = Place("Ball", Sprites::Get("Sample/Ball"), {(float)i - 2.f, 1.5f * (float)(i % 3) - 1.f});
+    SpriteRenderer* ball =
+        Place("Ball", Sprites::Get("Sample/Ball"), {(float)i - 2.f, 1.5f * (float)(i % 3) - 1.f});
     auto* t = ball->GetNode()->AddComponent<WorldText>();
     t->Text = std::to_string(10 * (i + 1));
     t->OutlineWidth = 3.f;
@@ -225,7 +232,8 @@ TEST_F(RenderTest, ScreenshotOfASampleStageHasTheDesignSizeAndContent) {
   double sum = 0.0, sum2 = 0.0;
   const int n = rgba->w * rgba->h;
   for (int i = 0; i < n; ++i) {
-    const uint8_t* p = (const uint8_t*)rgba->pixels + (size_t)(i / rgba->w) * (size_t)rgba->pitch + (size_t)(i % rgba->w) * 4;
+    const uint8_t* p = (const uint8_t*)rgba->pixels + (size_t)(i / rgba->w) * (size_t)rgba->pitch +
+                       (size_t)(i % rgba->w) * 4;
     double lum = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
     sum += lum;
     sum2 += lum * lum;

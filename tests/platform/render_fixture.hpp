@@ -35,8 +35,10 @@ class RenderTest : public ::testing::Test {
     return img;
   }
   /// A solid square sprite registered under `path`.
-  static const Sprite* Square(const std::string& path, core::Color c, int size = 100, SpriteOptions opt = {}) {
-    Sprites::Register(path, [c, size] { return Image(size, size, c); }, opt);
+  static const Sprite* Square(const std::string& path, core::Color c, int size = 100,
+                              SpriteOptions opt = {}) {
+    Sprites::Register(
+        path, [c, size] { return Image(size, size, c); }, opt);
     return Sprites::Get(path);
   }
 

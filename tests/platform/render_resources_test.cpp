@@ -34,12 +34,15 @@ TEST(SpritesTest, GeneratedOnceCachedAndMissingPathsLogOnce) {
   SpriteOptions opt;
   opt.PixelsPerUnit = 50.f;
   opt.Pivot = {0.5f, 0.f};
-  Sprites::Register("Test/Gem", [&] {
-    ++runs;
-    Image img(40, 20);
-    img.FillCircle({20.f, 10.f}, 9.f, Color::White());
-    return img;
-  }, opt);
+  Sprites::Register(
+      "Test/Gem",
+      [&] {
+        ++runs;
+        Image img(40, 20);
+        img.FillCircle({20.f, 10.f}, 9.f, Color::White());
+        return img;
+      },
+      opt);
   EXPECT_EQ(runs, 0);  // nothing is drawn before it is needed
   const Sprite* a = Sprites::Get("Test/Gem");
   const Sprite* b = Sprites::Get("Test/Gem");
@@ -67,10 +70,13 @@ TEST(SpritesTest, GeneratedOnceCachedAndMissingPathsLogOnce) {
 
 TEST(SpritesTest, SheetRegionsShareOneTexture) {
   int runs = 0;
-  Sprites::RegisterSheet("Test/Sheet", [&] {
-    ++runs;
-    return Image(64, 32, Color::White());
-  }, {{"Left", {0, 0, 32, 32}, {}}, {"Right", {32, 0, 32, 32}, {}}, {"Outside", {48, 0, 32, 32}, {}}});
+  Sprites::RegisterSheet(
+      "Test/Sheet",
+      [&] {
+        ++runs;
+        return Image(64, 32, Color::White());
+      },
+      {{"Left", {0, 0, 32, 32}, {}}, {"Right", {32, 0, 32, 32}, {}}, {"Outside", {48, 0, 32, 32}, {}}});
   const Sprite* l = Sprites::Get("Test/Sheet/Left");
   const Sprite* r = Sprites::Get("Test/Sheet/Right");
   ASSERT_TRUE(l && r);
@@ -94,7 +100,7 @@ TEST(ImageTest, ShapesAreAntiAliasedAndStayInside) {
 
   Image rr(40, 40);
   rr.FillRoundedRect({0.f, 0.f, 40.f, 40.f}, 12.f, Color::White());
-  EXPECT_EQ(rr.At(0, 0).a, 0);    // the corner is cut
+  EXPECT_EQ(rr.At(0, 0).a, 0);     // the corner is cut
   EXPECT_EQ(rr.At(20, 0).a, 255);  // the edge between corners is not
 
   Image tri(40, 40);
@@ -138,13 +144,24 @@ TEST(FontsTest, MeasureFollowsLinesSizeAndMissingGlyphs) {
   EXPECT_EQ(Fonts::Measure("", s).x, 0.f);
   // A code point no face has takes no room; with a CJK face installed it does.
   float plain = Fonts::Measure("ab", s).x;
-  float withCjk = Fonts::Measure("a\xE4\xB8\xAD" "b", s).x;  // U+4E2D
+  float withCjk = Fonts::Measure(
+                      "a\xE4\xB8\xAD"
+                      "b",
+                      s)
+                      .x;  // U+4E2D
   if (Fonts::Default()->HasGlyph(U'\u4E2D')) {
     EXPECT_GT(withCjk, plain);
   } else {
     EXPECT_FLOAT_EQ(withCjk, plain);
   }
-  EXPECT_FLOAT_EQ(Fonts::Measure("a\xFF" "b", s).x, Fonts::Measure("a\xEF\xBF\xBD" "b", s).x);  // bad UTF-8
+  EXPECT_FLOAT_EQ(Fonts::Measure("a\xFF"
+                                 "b",
+                                 s)
+                      .x,
+                  Fonts::Measure("a\xEF\xBF\xBD"
+                                 "b",
+                                 s)
+                      .x);  // bad UTF-8
 }
 
 TEST(FontsTest, TextDrawsIntoImagesWithAlignment) {

@@ -34,22 +34,30 @@ MixerState& M() {
   return state;
 }
 
-double Now() { return time::Time::unscaledTimeAsDouble(); }
+double Now() {
+  return time::Time::unscaledTimeAsDouble();
+}
 
 }  // namespace
 
 namespace mixer {
 
-uint32_t Generation() { return M().open ? M().generation : 0; }
+uint32_t Generation() {
+  return M().open ? M().generation : 0;
+}
 
 ChannelOwner* Owner(int channel) {
   if (channel < 0 || channel >= Audio::ChannelCount) return nullptr;
   return &M().owners[(size_t)channel];
 }
 
-uint32_t NextTicket() { return ++M().tickets; }
+uint32_t NextTicket() {
+  return ++M().tickets;
+}
 
-int MixVolume(float gain) { return Mathf::Clamp(Mathf::RoundToInt(gain * (float)MIX_MAX_VOLUME), 0, MIX_MAX_VOLUME); }
+int MixVolume(float gain) {
+  return Mathf::Clamp(Mathf::RoundToInt(gain * (float)MIX_MAX_VOLUME), 0, MIX_MAX_VOLUME);
+}
 
 }  // namespace mixer
 
@@ -57,11 +65,13 @@ bool Audio::Open() {
   MixerState& m = M();
   if (m.open) return true;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::Once(log::Level::Warning, "audio-open", std::string("No audio device, sounds are silent: ") + SDL_GetError());
+    log::Once(log::Level::Warning, "audio-open",
+              std::string("No audio device, sounds are silent: ") + SDL_GetError());
     return false;
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    log::Once(log::Level::Warning, "audio-open", std::string("No audio device, sounds are silent: ") + Mix_GetError());
+    log::Once(log::Level::Warning, "audio-open",
+              std::string("No audio device, sounds are silent: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -83,7 +93,9 @@ void Audio::Close() {
   m.open = false;
 }
 
-bool Audio::IsOpen() { return M().open; }
+bool Audio::IsOpen() {
+  return M().open;
+}
 
 void Audio::SetMasterVolume(float volume) {
   MixerState& m = M();
@@ -95,25 +107,33 @@ void Audio::SetMasterVolume(float volume) {
   }
 }
 
-float Audio::MasterVolume() { return M().master; }
+float Audio::MasterVolume() {
+  return M().master;
+}
 
 void Audio::SetPaused(bool paused) {
   MixerState& m = M();
   if (m.paused == paused) return;
   m.paused = paused;
   if (!m.open) return;
-  if (paused) Mix_Pause(-1);
-  else Mix_Resume(-1);
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
-bool Audio::IsPaused() { return M().paused; }
+bool Audio::IsPaused() {
+  return M().paused;
+}
 
 int Audio::ChannelVolume(int channel) {
   if (!M().open || channel < 0 || channel >= ChannelCount) return -1;
   return Mix_Volume(channel, -1);
 }
 
-int Audio::ChannelCountInUse() { return M().open ? Mix_Playing(-1) : 0; }
+int Audio::ChannelCountInUse() {
+  return M().open ? Mix_Playing(-1) : 0;
+}
 
 // --- AudioSource ---
 
@@ -161,7 +181,8 @@ void AudioSource::HaltVoice(const Voice& v) {
 void AudioSource::StartVoice(const AudioClip* clip, bool loop, float scale, bool main) {
   if (!clip) return;
   if (!IsActiveAndEnabled()) {
-    log::Once(log::Level::Warning, "audio-inactive", "A sound was played on a disabled or inactive audio source");
+    log::Once(log::Level::Warning, "audio-inactive",
+              "A sound was played on a disabled or inactive audio source");
     return;
   }
   DropFinished();
@@ -205,9 +226,13 @@ void AudioSource::StartVoice(const AudioClip* clip, bool loop, float scale, bool
   _voices.push_back(v);
 }
 
-void AudioSource::Play() { StartVoice(Clip, Loop, 1.f, true); }
+void AudioSource::Play() {
+  StartVoice(Clip, Loop, 1.f, true);
+}
 
-void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) { StartVoice(clip, false, volumeScale, false); }
+void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
+  StartVoice(clip, false, volumeScale, false);
+}
 
 void AudioSource::Stop() {
   for (const Voice& v : _voices) HaltVoice(v);
@@ -223,6 +248,8 @@ void AudioSource::OnEnable() {
   if (PlayOnAwake && Clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 }  // namespace kelvorin::platform::audio

@@ -36,8 +36,10 @@ Mix_Chunk* AudioClip::Chunk() const {
   Uint16 format = 0;
   if (!Mix_QuerySpec(&freq, &format, &channels) || _pcm.Samples.empty()) return nullptr;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, (Uint8)_pcm.Channels, _pcm.SampleRate, format, (Uint8)channels, freq) < 0) {
-    log::Once(log::Level::Error, "clip-convert:" + _name, "Cannot convert sound " + _name + ": " + SDL_GetError());
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, (Uint8)_pcm.Channels, _pcm.SampleRate, format, (Uint8)channels,
+                        freq) < 0) {
+    log::Once(log::Level::Error, "clip-convert:" + _name,
+              "Cannot convert sound " + _name + ": " + SDL_GetError());
     return nullptr;
   }
   size_t bytes = _pcm.Samples.size() * sizeof(float);
@@ -72,13 +74,16 @@ void AudioClips::Register(std::string path, ClipGenerator generator) {
   e.generator = std::move(generator);
 }
 
-bool AudioClips::Has(std::string_view path) { return Registry().find(path) != Registry().end(); }
+bool AudioClips::Has(std::string_view path) {
+  return Registry().find(path) != Registry().end();
+}
 
 const AudioClip* AudioClips::Get(std::string_view path) {
   auto& reg = Registry();
   auto it = reg.find(path);
   if (it == reg.end()) {
-    log::Once(log::Level::Error, std::string("clip-missing:").append(path), std::string("Sound not found: ").append(path));
+    log::Once(log::Level::Error, std::string("clip-missing:").append(path),
+              std::string("Sound not found: ").append(path));
     return nullptr;
   }
   Entry& e = it->second;
@@ -95,6 +100,8 @@ const AudioClip* AudioClips::Get(std::string_view path) {
   return e.clip.get();
 }
 
-void AudioClips::Clear() { Registry().clear(); }
+void AudioClips::Clear() {
+  Registry().clear();
+}
 
 }  // namespace kelvorin::platform::audio

@@ -12,9 +12,12 @@ namespace Mathf = core::Mathf;
 float Envelope::At(float t, float length) const {
   if (t < 0.f || t >= length) return 0.f;
   float g;
-  if (Attack > 0.f && t < Attack) g = t / Attack;
-  else if (Decay > 0.f && t < Attack + Decay) g = 1.f + (Sustain - 1.f) * ((t - Attack) / Decay);
-  else g = Sustain;
+  if (Attack > 0.f && t < Attack)
+    g = t / Attack;
+  else if (Decay > 0.f && t < Attack + Decay)
+    g = 1.f + (Sustain - 1.f) * ((t - Attack) / Decay);
+  else
+    g = Sustain;
   float tail = length - t;
   if (Release > 0.f && tail < Release) g *= tail / Release;
   return g;
@@ -28,13 +31,14 @@ Pcm Silence(float seconds, int sampleRate) {
   return pcm;
 }
 
-void AddTone(Pcm& pcm, Wave wave, float start, float length, float f0, float f1, float volume, const Envelope& env,
-             uint32_t seed) {
+void AddTone(Pcm& pcm, Wave wave, float start, float length, float f0, float f1, float volume,
+             const Envelope& env, uint32_t seed) {
   if (length <= 0.f || pcm.SampleRate <= 0) return;
   int ch = std::max(pcm.Channels, 1);
   size_t first = (size_t)std::max(0, Mathf::RoundToInt(start * (float)pcm.SampleRate));
   size_t count = (size_t)std::max(0, Mathf::CeilToInt(length * (float)pcm.SampleRate));
-  if (pcm.Samples.size() < (first + count) * (size_t)ch) pcm.Samples.resize((first + count) * (size_t)ch, 0.f);
+  if (pcm.Samples.size() < (first + count) * (size_t)ch)
+    pcm.Samples.resize((first + count) * (size_t)ch, 0.f);
   uint32_t state = seed ? seed : 1u;
   double phase = 0.0;
   for (size_t i = 0; i < count; ++i) {
@@ -44,10 +48,18 @@ void AddTone(Pcm& pcm, Wave wave, float start, float length, float f0, float f1,
     phase -= std::floor(phase);
     float v;
     switch (wave) {
-      case Wave::Sine: v = (float)std::sin(phase * 6.283185307179586); break;
-      case Wave::Square: v = phase < 0.5 ? 1.f : -1.f; break;
-      case Wave::Triangle: v = (float)(phase < 0.5 ? phase * 4.0 - 1.0 : 3.0 - phase * 4.0); break;
-      case Wave::Saw: v = (float)(phase * 2.0 - 1.0); break;
+      case Wave::Sine:
+        v = (float)std::sin(phase * 6.283185307179586);
+        break;
+      case Wave::Square:
+        v = phase < 0.5 ? 1.f : -1.f;
+        break;
+      case Wave::Triangle:
+        v = (float)(phase < 0.5 ? phase * 4.0 - 1.0 : 3.0 - phase * 4.0);
+        break;
+      case Wave::Saw:
+        v = (float)(phase * 2.0 - 1.0);
+        break;
       case Wave::Noise:
       default:
         state ^= state << 13;
@@ -65,11 +77,13 @@ void Mix(Pcm& pcm, const Pcm& other, float start, float volume) {
   int ch = std::max(pcm.Channels, 1);
   size_t first = (size_t)std::max(0, Mathf::RoundToInt(start * (float)pcm.SampleRate));
   size_t frames = other.Samples.size() / (size_t)std::max(other.Channels, 1);
-  if (pcm.Samples.size() < (first + frames) * (size_t)ch) pcm.Samples.resize((first + frames) * (size_t)ch, 0.f);
+  if (pcm.Samples.size() < (first + frames) * (size_t)ch)
+    pcm.Samples.resize((first + frames) * (size_t)ch, 0.f);
   for (size_t i = 0; i < frames; ++i)
     for (int c = 0; c < ch; ++c) {
       size_t oc = (size_t)std::min(c, std::max(other.Channels, 1) - 1);
-      pcm.Samples[(first + i) * (size_t)ch + (size_t)c] += other.Samples[i * (size_t)std::max(other.Channels, 1) + oc] * volume;
+      pcm.Samples[(first + i) * (size_t)ch + (size_t)c] +=
+          other.Samples[i * (size_t)std::max(other.Channels, 1) + oc] * volume;
     }
 }
 

@@ -33,8 +33,8 @@ struct Event {
   int scancode = 0;
   bool down = false;
   bool touch = false;
-  bool keyboard = false;    // a press made by Space
-  bool positioned = true;   // carries a pointer position
+  bool keyboard = false;   // a press made by Space
+  bool positioned = true;  // carries a pointer position
 };
 
 struct State {
@@ -72,22 +72,31 @@ int ScancodeOf(std::string_view name) {
 int KnownScancode(std::string_view name) {
   int sc = ScancodeOf(name);
   if (sc == SDL_SCANCODE_UNKNOWN)
-    log::Once(log::Level::Error, std::string("key-name:").append(name), std::string("Unknown key name: ").append(name));
+    log::Once(log::Level::Error, std::string("key-name:").append(name),
+              std::string("Unknown key name: ").append(name));
   return sc;
 }
 
-Vec2 WindowOf(Vec2 design) { return Renderer::Instance().DesignToWindow(design); }
+Vec2 WindowOf(Vec2 design) {
+  return Renderer::Instance().DesignToWindow(design);
+}
 
 int ButtonOf(uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
-void Push(const Event& e) { S().queue.push_back(e); }
+void Push(const Event& e) {
+  S().queue.push_back(e);
+}
 
 void SetPosition(State& s, const Event& e) {
   s.design = e.design;
@@ -171,14 +180,30 @@ bool Apply(State& s, const Event& e) {
 
 }  // namespace
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < ButtonCount && S().held[(size_t)b]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < ButtonCount && S().down[(size_t)b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < ButtonCount && S().up[(size_t)b]; }
-Vec2 Input::Position() { return {S().design.x, (float)Renderer::DesignHeight - S().design.y}; }
-Vec2 Input::DesignPosition() { return S().design; }
-Vec2 Input::WindowPosition() { return S().window; }
-bool Input::PointerIsSynthetic() { return S().synthetic; }
-bool Input::PointerIsTouch() { return S().touch; }
+bool Input::GetMouseButton(int b) {
+  return b >= 0 && b < ButtonCount && S().held[(size_t)b];
+}
+bool Input::GetMouseButtonDown(int b) {
+  return b >= 0 && b < ButtonCount && S().down[(size_t)b];
+}
+bool Input::GetMouseButtonUp(int b) {
+  return b >= 0 && b < ButtonCount && S().up[(size_t)b];
+}
+Vec2 Input::Position() {
+  return {S().design.x, (float)Renderer::DesignHeight - S().design.y};
+}
+Vec2 Input::DesignPosition() {
+  return S().design;
+}
+Vec2 Input::WindowPosition() {
+  return S().window;
+}
+bool Input::PointerIsSynthetic() {
+  return S().synthetic;
+}
+bool Input::PointerIsTouch() {
+  return S().touch;
+}
 
 bool Input::GetKey(std::string_view name) {
   int sc = KnownScancode(name);
@@ -218,7 +243,8 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
       int b = ButtonOf(e.button.button);
-      if (b >= 0) mouseEvent(e.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release, b, e.button.x, e.button.y);
+      if (b >= 0)
+        mouseEvent(e.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release, b, e.button.x, e.button.y);
       return;
     }
     case SDL_MOUSEMOTION:

@@ -29,8 +29,12 @@ void Camera::OnEnable() {
   if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(EnabledCameras(), this); }
-void Camera::OnDestroy() { std::erase(EnabledCameras(), this); }
+void Camera::OnDisable() {
+  std::erase(EnabledCameras(), this);
+}
+void Camera::OnDestroy() {
+  std::erase(EnabledCameras(), this);
+}
 
 float Camera::Aspect() const {
   const Renderer& r = Renderer::Instance();
@@ -51,16 +55,16 @@ core::Vec3 Camera::WorldToScreenPoint(core::Vec3 world) const {
   core::Vec3 p = GetNode()->Position();
   float ppu = PixelsPerUnit();
   const Renderer& r = Renderer::Instance();
-  return {(world.x - p.x) * ppu + (float)r.ScreenWidth() * 0.5f, (world.y - p.y) * ppu + (float)r.ScreenHeight() * 0.5f,
-          world.z - p.z};
+  return {(world.x - p.x) * ppu + (float)r.ScreenWidth() * 0.5f,
+          (world.y - p.y) * ppu + (float)r.ScreenHeight() * 0.5f, world.z - p.z};
 }
 
 core::Vec3 Camera::ScreenToWorldPoint(core::Vec3 screen) const {
   core::Vec3 p = GetNode()->Position();
   float ppu = PixelsPerUnit();
   const Renderer& r = Renderer::Instance();
-  return {(screen.x - (float)r.ScreenWidth() * 0.5f) / ppu + p.x, (screen.y - (float)r.ScreenHeight() * 0.5f) / ppu + p.y,
-          p.z + screen.z};
+  return {(screen.x - (float)r.ScreenWidth() * 0.5f) / ppu + p.x,
+          (screen.y - (float)r.ScreenHeight() * 0.5f) / ppu + p.y, p.z + screen.z};
 }
 
 core::Vec2 Camera::WorldToDesign(core::Vec3 world) const {

@@ -83,7 +83,8 @@ Image SurfaceToImage(SDL_Surface* s) {
   SDL_LockSurface(conv);
   for (int y = 0; y < conv->h; ++y) {
     const uint8_t* row = (const uint8_t*)conv->pixels + (size_t)y * (size_t)conv->pitch;
-    for (int x = 0; x < conv->w; ++x) img.Set(x, y, {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]});
+    for (int x = 0; x < conv->w; ++x)
+      img.Set(x, y, {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]});
   }
   SDL_UnlockSurface(conv);
   SDL_FreeSurface(conv);
@@ -116,11 +117,13 @@ int AtlasPixelSize(float wanted) {
 
 // --- GlyphAtlas ---
 
-GlyphAtlas::GlyphAtlas(const Font& font, int pixelSize, int outline) : _pixelSize(pixelSize), _outline(outline) {
+GlyphAtlas::GlyphAtlas(const Font& font, int pixelSize, int outline)
+    : _pixelSize(pixelSize), _outline(outline) {
   if (!EnsureTtf()) return;
   _font = TTF_OpenFont(font.File().c_str(), pixelSize);
   if (!_font) {
-    log::Once(log::Level::Error, "font-open:" + font.File(), "Cannot open font " + font.File() + ": " + TTF_GetError());
+    log::Once(log::Level::Error, "font-open:" + font.File(),
+              "Cannot open font " + font.File() + ": " + TTF_GetError());
     return;
   }
   _plain = outline > 0 ? TTF_OpenFont(font.File().c_str(), pixelSize) : _font;
@@ -223,8 +226,10 @@ Texture* GlyphAtlas::Page(int index) {
   size_t i = (size_t)index;
   if (_pageDirty[i]) {
     // The texture takes a copy of the page; pages change only when new glyphs appear.
-    if (_pages[i]) _pages[i]->SetPixels(_pageImages[i]);
-    else _pages[i] = std::make_unique<Texture>(_pageImages[i]);
+    if (_pages[i])
+      _pages[i]->SetPixels(_pageImages[i]);
+    else
+      _pages[i] = std::make_unique<Texture>(_pageImages[i]);
     _pageDirty[i] = false;
   }
   return _pages[i].get();
@@ -263,7 +268,8 @@ std::vector<std::string> Fonts::SearchFolders() {
   for (const char* f : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
                         "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts"})
     folders.emplace_back(f);
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) folders.push_back(std::string(xdg) + "/fonts");
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    folders.push_back(std::string(xdg) + "/fonts");
   if (const char* home = std::getenv("HOME"); home && *home) {
     folders.push_back(std::string(home) + "/.local/share/fonts");
     folders.push_back(std::string(home) + "/.fonts");
@@ -277,8 +283,9 @@ bool Fonts::Register(std::string path, const std::vector<std::string>& fileNames
   if (file.empty()) {
     std::string names;
     for (const std::string& n : fileNames) names += (names.empty() ? "" : ", ") + n;
-    log::Once(log::Level::Error, "font-missing:" + path,
-              "Font " + path + " not found (" + names + "); install fonts-dejavu-core or set KELVORIN_FONT_DIR");
+    log::Once(
+        log::Level::Error, "font-missing:" + path,
+        "Font " + path + " not found (" + names + "); install fonts-dejavu-core or set KELVORIN_FONT_DIR");
     return false;
   }
   if (reg.firstPath.empty()) reg.firstPath = path;
@@ -291,7 +298,8 @@ const Font* Fonts::Get(std::string_view path) {
   auto& fonts = Registry().fonts;
   auto it = fonts.find(path);
   if (it == fonts.end()) {
-    log::Once(log::Level::Error, std::string("font-get:").append(path), std::string("Font not found: ").append(path));
+    log::Once(log::Level::Error, std::string("font-get:").append(path),
+              std::string("Font not found: ").append(path));
     return nullptr;
   }
   return it->second.get();
@@ -335,10 +343,6 @@ float Fonts::LineHeight(const Font* font, float size) {
   return atlas ? (float)atlas->LineSkip() * size / (float)px : 0.f;
 }
 
-void Fonts::ReleaseAtlases() {
-  // Atlas page textures notice a reopened renderer by themselves; nothing else holds renderer state.
-}
-
 // --- Drawing text into images ---
 
 void Image::DrawText(std::string_view utf8, core::Vec2 position, const Font* font, float pixelSize,
@@ -353,8 +357,9 @@ void Image::DrawText(std::string_view utf8, core::Vec2 position, const Font* fon
   float y = position.y;
   ForEachLine(utf8, [&](std::string_view line) {
     float width = (float)LineAdvance(*atlas, line);
-    float x0 = align == TextAlign::Left ? position.x : align == TextAlign::Center ? position.x - width * 0.5f
-                                                                                  : position.x - width;
+    float x0 = align == TextAlign::Left     ? position.x
+               : align == TextAlign::Center ? position.x - width * 0.5f
+                                            : position.x - width;
     int ix = Mathf::RoundToInt(x0), iy = Mathf::RoundToInt(y);
     for (int pass = outlined ? 0 : 1; pass < 2; ++pass) {
       GlyphAtlas* a = pass == 0 ? outlined : atlas;

@@ -72,8 +72,6 @@ class Fonts {
   static core::Vec2 Measure(std::string_view utf8, const TextStyle& style);
   /// Distance between baselines of consecutive lines at LineSpacing 1.
   static float LineHeight(const Font* font, float size);
-  /// Forgets every atlas (the renderer calls it when it closes) so textures are made again.
-  static void ReleaseAtlases();
 };
 
 /// Decodes the next UTF-8 code point at `index` and advances it. Malformed bytes yield U+FFFD.

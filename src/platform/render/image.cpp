@@ -18,7 +18,9 @@ Rgba8 Rgba8::From(Color c) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-Color Rgba8::ToColor() const { return Color::FromBytes(r, g, b, a); }
+Color Rgba8::ToColor() const {
+  return Color::FromBytes(r, g, b, a);
+}
 
 Image::Image(int width, int height, Color fill) {
   assert(width >= 0 && height >= 0 && "image sizes cannot be negative");
@@ -59,7 +61,9 @@ inline void BlendPixel(Rgba8& d, float sr, float sg, float sb, float sa) {
   d = Rgba8::From({r, g, b, outA});
 }
 
-inline float Coverage(float signedDistance) { return Mathf::Clamp01(0.5f - signedDistance); }
+inline float Coverage(float signedDistance) {
+  return Mathf::Clamp01(0.5f - signedDistance);
+}
 
 struct Bounds {
   int x0, y0, x1, y1;  // half-open
@@ -118,7 +122,9 @@ bool Image::IsOpaque() const {
   return true;
 }
 
-void Image::Fill(Color color) { std::fill(_pixels.begin(), _pixels.end(), Rgba8::From(color)); }
+void Image::Fill(Color color) {
+  std::fill(_pixels.begin(), _pixels.end(), Rgba8::From(color));
+}
 
 void Image::FillRect(Rect rect, Color color) {
   Bounds b = Clip(*this, rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
@@ -133,43 +139,48 @@ void Image::FillRect(Rect rect, Color color) {
 
 void Image::FillCircle(Vec2 c, float radius, Color color) {
   Bounds b = Clip(*this, c.x - radius - 1.f, c.y - radius - 1.f, c.x + radius + 1.f, c.y + radius + 1.f);
-  FillSdf(*this, b, [&](Vec2 p) { return (p - c).Magnitude() - radius; }, color);
+  FillSdf(
+      *this, b, [&](Vec2 p) { return (p - c).Magnitude() - radius; }, color);
 }
 
 void Image::Ring(Vec2 c, float radius, float thickness, Color color) {
   Bounds b = Clip(*this, c.x - radius - 1.f, c.y - radius - 1.f, c.x + radius + 1.f, c.y + radius + 1.f);
   float inner = radius - thickness;
-  FillSdf(*this, b,
-          [&](Vec2 p) {
-            float d = (p - c).Magnitude();
-            return std::max(d - radius, inner - d);
-          },
-          color);
+  FillSdf(
+      *this, b,
+      [&](Vec2 p) {
+        float d = (p - c).Magnitude();
+        return std::max(d - radius, inner - d);
+      },
+      color);
 }
 
 void Image::FillEllipse(Vec2 c, Vec2 radii, Color color) {
   if (radii.x <= 0.f || radii.y <= 0.f) return;
   Bounds b = Clip(*this, c.x - radii.x - 1.f, c.y - radii.y - 1.f, c.x + radii.x + 1.f, c.y + radii.y + 1.f);
-  FillSdf(*this, b,
-          [&](Vec2 p) {
-            Vec2 q = p - c;
-            float k0 = Vec2{q.x / radii.x, q.y / radii.y}.Magnitude();
-            float k1 = Vec2{q.x / (radii.x * radii.x), q.y / (radii.y * radii.y)}.Magnitude();
-            return k1 > 0.f ? k0 * (k0 - 1.f) / k1 : -std::min(radii.x, radii.y);
-          },
-          color);
+  FillSdf(
+      *this, b,
+      [&](Vec2 p) {
+        Vec2 q = p - c;
+        float k0 = Vec2{q.x / radii.x, q.y / radii.y}.Magnitude();
+        float k1 = Vec2{q.x / (radii.x * radii.x), q.y / (radii.y * radii.y)}.Magnitude();
+        return k1 > 0.f ? k0 * (k0 - 1.f) / k1 : -std::min(radii.x, radii.y);
+      },
+      color);
 }
 
 void Image::FillRoundedRect(Rect r, float cornerRadius, Color color) {
   Bounds b = Clip(*this, r.x - 1.f, r.y - 1.f, r.x + r.width + 1.f, r.y + r.height + 1.f);
-  FillSdf(*this, b, [&](Vec2 p) { return RoundedRectDistance(p, r, cornerRadius); }, color);
+  FillSdf(
+      *this, b, [&](Vec2 p) { return RoundedRectDistance(p, r, cornerRadius); }, color);
 }
 
 void Image::StrokeRoundedRect(Rect r, float cornerRadius, float thickness, Color color) {
   Bounds b = Clip(*this, r.x - 1.f, r.y - 1.f, r.x + r.width + 1.f, r.y + r.height + 1.f);
   float half = thickness * 0.5f;
-  FillSdf(*this, b, [&](Vec2 p) { return std::fabs(RoundedRectDistance(p, r, cornerRadius) + half) - half; },
-          color);
+  FillSdf(
+      *this, b, [&](Vec2 p) { return std::fabs(RoundedRectDistance(p, r, cornerRadius) + half) - half; },
+      color);
 }
 
 void Image::FillPolygon(std::span<const Vec2> pts, Color color) {
@@ -183,19 +194,20 @@ void Image::FillPolygon(std::span<const Vec2> pts, Color color) {
   }
   Bounds b = Clip(*this, minX - 1.f, minY - 1.f, maxX + 1.f, maxY + 1.f);
   size_t n = pts.size();
-  FillSdf(*this, b,
-          [&](Vec2 p) {
-            float d = 1e30f;
-            bool inside = false;
-            for (size_t i = 0, j = n - 1; i < n; j = i++) {
-              Vec2 a = pts[i], c = pts[j];
-              d = std::min(d, SegmentDistance(p, a, c));
-              if ((a.y > p.y) != (c.y > p.y) && p.x < (c.x - a.x) * (p.y - a.y) / (c.y - a.y) + a.x)
-                inside = !inside;
-            }
-            return inside ? -d : d;
-          },
-          color);
+  FillSdf(
+      *this, b,
+      [&](Vec2 p) {
+        float d = 1e30f;
+        bool inside = false;
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+          Vec2 a = pts[i], c = pts[j];
+          d = std::min(d, SegmentDistance(p, a, c));
+          if ((a.y > p.y) != (c.y > p.y) && p.x < (c.x - a.x) * (p.y - a.y) / (c.y - a.y) + a.x)
+            inside = !inside;
+        }
+        return inside ? -d : d;
+      },
+      color);
 }
 
 void Image::StrokePolygon(std::span<const Vec2> pts, float thickness, Color color, bool closed) {
@@ -211,20 +223,22 @@ void Image::StrokePolygon(std::span<const Vec2> pts, float thickness, Color colo
   Bounds b = Clip(*this, minX - half - 1.f, minY - half - 1.f, maxX + half + 1.f, maxY + half + 1.f);
   size_t n = pts.size();
   size_t segments = closed ? n : n - 1;
-  FillSdf(*this, b,
-          [&](Vec2 p) {
-            float d = 1e30f;
-            for (size_t i = 0; i < segments; ++i) d = std::min(d, SegmentDistance(p, pts[i], pts[(i + 1) % n]));
-            return d - half;
-          },
-          color);
+  FillSdf(
+      *this, b,
+      [&](Vec2 p) {
+        float d = 1e30f;
+        for (size_t i = 0; i < segments; ++i) d = std::min(d, SegmentDistance(p, pts[i], pts[(i + 1) % n]));
+        return d - half;
+      },
+      color);
 }
 
 void Image::Line(Vec2 a, Vec2 b, float thickness, Color color) {
   float half = thickness * 0.5f;
   Bounds bb = Clip(*this, std::min(a.x, b.x) - half - 1.f, std::min(a.y, b.y) - half - 1.f,
                    std::max(a.x, b.x) + half + 1.f, std::max(a.y, b.y) + half + 1.f);
-  FillSdf(*this, bb, [&](Vec2 p) { return SegmentDistance(p, a, b) - half; }, color);
+  FillSdf(
+      *this, bb, [&](Vec2 p) { return SegmentDistance(p, a, b) - half; }, color);
 }
 
 void Image::FillLinearGradient(Rect r, Color from, Color to, bool vertical) {

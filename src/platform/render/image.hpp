@@ -63,7 +63,8 @@ class Image {
   /// Any simple or self-intersecting polygon (even-odd rule), in pixel coordinates.
   void FillPolygon(std::span<const core::Vec2> points, core::Color color);
   /// Strokes the polygon's edges with round joins, `thickness` pixels wide, centred on the edges.
-  void StrokePolygon(std::span<const core::Vec2> points, float thickness, core::Color color, bool closed = true);
+  void StrokePolygon(std::span<const core::Vec2> points, float thickness, core::Color color,
+                     bool closed = true);
   /// A segment with round caps, `thickness` pixels wide.
   void Line(core::Vec2 a, core::Vec2 b, float thickness, core::Color color);
   /// Fills the rectangle with a gradient from `from` (top or left edge) to `to` (bottom or right edge).
@@ -88,8 +89,8 @@ class Image {
   /// or right edge by `align`. `pixelSize` is the font's em size; with `outline` > 0 the glyphs get a
   /// border of that many pixels in `outlineColor`. Lines break at '\n'; glyphs the font lacks are skipped.
   /// A null font means the default font; without any font nothing is drawn.
-  void DrawText(std::string_view utf8, core::Vec2 position, const Font* font, float pixelSize, core::Color color,
-                TextAlign align = TextAlign::Left, float outline = 0.f,
+  void DrawText(std::string_view utf8, core::Vec2 position, const Font* font, float pixelSize,
+                core::Color color, TextAlign align = TextAlign::Left, float outline = 0.f,
                 core::Color outlineColor = core::Color::Black());
 
   /// A copy mirrored horizontally and/or vertically.

@@ -12,8 +12,8 @@ void LineRenderer::Draw(const Camera& camera) {
     a = GetNode()->TransformPoint(a);
     b = GetNode()->TransformPoint(b);
   }
-  Renderer::Instance().DrawLine(camera.WorldToDesign(a), camera.WorldToDesign(b), Width * camera.PixelsPerUnit(),
-                                Color);
+  Renderer::Instance().DrawLine(camera.WorldToDesign(a), camera.WorldToDesign(b),
+                                Width * camera.PixelsPerUnit(), Color);
 }
 
 }  // namespace kelvorin::platform::render

@@ -45,8 +45,8 @@ namespace native {
 SDL_Texture* CreateTexture(const Image& image) {
   if (!g_renderer || image.Empty()) return nullptr;
   bool opaque = image.IsOpaque();
-  SDL_Texture* t =
-      SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+  SDL_Texture* t = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     image.Width(), image.Height());
   if (!t) {
     log::Once(log::Level::Error, "texture-create", std::string("Cannot create a texture: ") + SDL_GetError());
     return nullptr;
@@ -62,7 +62,8 @@ void UpdateTexture(SDL_Texture* t, const Image& image) {
   int w = 0, h = 0;
   if (SDL_QueryTexture(t, &format, nullptr, &w, &h) != 0 || w != image.Width() || h != image.Height()) return;
   std::vector<uint32_t> converted((size_t)w * (size_t)h);
-  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(), w * 4, format, converted.data(), w * 4);
+  SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(), w * 4, format, converted.data(),
+                    w * 4);
   SDL_UpdateTexture(t, nullptr, converted.data(), w * 4);
 }
 
@@ -85,7 +86,9 @@ Renderer::Renderer() : _impl(std::make_unique<Impl>()) {
   AddPass(WorldPass, [] { DrawWorld(); });
 }
 
-Renderer::~Renderer() { Close(); }
+Renderer::~Renderer() {
+  Close();
+}
 
 bool Renderer::OpenHeadless() {
   Close();
@@ -117,24 +120,29 @@ bool Renderer::OpenWindow(const WindowOptions& options) {
     SDL_Rect usable{0, 0, DesignWidth, DesignHeight};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, DesignWidth, DesignHeight};
     float fit = std::min((float)usable.w / (float)DesignWidth, (float)usable.h / (float)DesignHeight);
-    if (fit >= 1.f) fit = 1.f;
-    else fit *= 0.94f;
+    if (fit >= 1.f)
+      fit = 1.f;
+    else
+      fit *= 0.94f;
     w = std::max(90, Mathf::RoundToInt((float)DesignWidth * fit));
     h = std::max(160, Mathf::RoundToInt((float)DesignHeight * fit));
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.Fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   auto makeWindow = [&] {
-    return SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    return SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                            flags);
   };
   SDL_Window* window = nullptr;
   SDL_Renderer* r = nullptr;
   if (!options.ForceSoftware) {
     window = makeWindow();
     if (window) {
-      r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (options.Vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+      r = SDL_CreateRenderer(window, -1,
+                             SDL_RENDERER_ACCELERATED | (options.Vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
       SDL_RendererInfo info{};
-      if (r && SDL_GetRendererInfo(r, &info) == 0 && ((info.flags & SDL_RENDERER_SOFTWARE) || RasterisesInSoftware(info))) {
+      if (r && SDL_GetRendererInfo(r, &info) == 0 &&
+          ((info.flags & SDL_RENDERER_SOFTWARE) || RasterisesInSoftware(info))) {
         SDL_DestroyRenderer(r);
         r = nullptr;
       }
@@ -189,7 +197,7 @@ void Renderer::Close() {
   if (m.captureTarget) SDL_DestroyTexture(m.captureTarget);
   m.captureTarget = nullptr;
   if (_renderer) SDL_DestroyRenderer(_renderer);  // destroys every texture made with it
-  if (_window) SDL_DestroyWindow(_window);          // and its surface
+  if (_window) SDL_DestroyWindow(_window);        // and its surface
   for (SDL_Surface** s : {&m.surface, &m.staging, &m.captureSurface}) {
     if (*s) SDL_FreeSurface(*s);
     *s = nullptr;
@@ -304,7 +312,8 @@ bool Renderer::HandleEvent(const SDL_Event& e) {
 void Renderer::SetFullscreen(bool fullscreen) {
   if (_mode != RenderMode::Window || fullscreen == _fullscreen) return;
   if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    log::Once(log::Level::Warning, "fullscreen", std::string("Fullscreen is not available: ") + SDL_GetError());
+    log::Once(log::Level::Warning, "fullscreen",
+              std::string("Fullscreen is not available: ") + SDL_GetError());
     return;
   }
   _fullscreen = fullscreen;
@@ -332,8 +341,10 @@ void Renderer::RemovePass(uint32_t id) {
 void Renderer::Impl::ApplyClip(SDL_Renderer* r) {
   if (clips.empty()) return;
   const SDL_Rect& c = clips.back();
-  if (software) canvas.SetClip({c.x, c.y, c.w, c.h});
-  else if (r) SDL_RenderSetClipRect(r, &c);
+  if (software)
+    canvas.SetClip({c.x, c.y, c.w, c.h});
+  else if (r)
+    SDL_RenderSetClipRect(r, &c);
 }
 
 void Renderer::Impl::ClearCache() {
@@ -395,7 +406,8 @@ void Renderer::FlushClear() {
     if (full || bars) m.canvas.Clear(full ? ClearColor : core::Color::Black());
     if (!full) {
       m.canvas.SetClip({m.viewportPx.x, m.viewportPx.y, m.viewportPx.w, m.viewportPx.h});
-      m.canvas.FillRect({m.viewportPx.x, m.viewportPx.y, m.viewportPx.w, m.viewportPx.h}, ClearColor.WithAlpha(1.f));
+      m.canvas.FillRect({m.viewportPx.x, m.viewportPx.y, m.viewportPx.w, m.viewportPx.h},
+                        ClearColor.WithAlpha(1.f));
     }
     m.ApplyClip(nullptr);
     return;
@@ -423,8 +435,8 @@ bool Renderer::ReadPixels(Image& out) {
   Impl& m = *_impl;
   if (out.Width() != DesignWidth || out.Height() != DesignHeight) out = Image(DesignWidth, DesignHeight);
   if (_mode == RenderMode::Headless) {
-    SDL_ConvertPixels(DesignWidth, DesignHeight, m.surface->format->format, m.surface->pixels, m.surface->pitch,
-                      SDL_PIXELFORMAT_RGBA32, out.Pixels().data(), DesignWidth * 4);
+    SDL_ConvertPixels(DesignWidth, DesignHeight, m.surface->format->format, m.surface->pixels,
+                      m.surface->pitch, SDL_PIXELFORMAT_RGBA32, out.Pixels().data(), DesignWidth * 4);
     for (Rgba8& p : out.Pixels()) p.a = 255;
     return true;
   }
@@ -432,13 +444,14 @@ bool Renderer::ReadPixels(Image& out) {
   // again at the design size, into a target of its own.
   if (_software) {
     if (!m.captureSurface)
-      m.captureSurface = SDL_CreateRGBSurfaceWithFormat(0, DesignWidth, DesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+      m.captureSurface =
+          SDL_CreateRGBSurfaceWithFormat(0, DesignWidth, DesignHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!m.captureSurface) return false;
     m.BindTarget(m.captureSurface);
   } else {
     if (!m.captureTarget)
-      m.captureTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, DesignWidth,
-                                          DesignHeight);
+      m.captureTarget = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          DesignWidth, DesignHeight);
     if (!m.captureTarget || SDL_SetRenderTarget(_renderer, m.captureTarget) != 0) {
       log::Once(log::Level::Error, "capture", std::string("Cannot capture the frame: ") + SDL_GetError());
       return false;

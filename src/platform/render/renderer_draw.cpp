@@ -19,9 +19,13 @@ using core::Vec2;
 
 namespace {
 
-bool ClipEmpty(const Renderer::Impl& m) { return m.clips.empty() || m.clips.back().w <= 0 || m.clips.back().h <= 0; }
+bool ClipEmpty(const Renderer::Impl& m) {
+  return m.clips.empty() || m.clips.back().w <= 0 || m.clips.back().h <= 0;
+}
 
-inline Uint8 Byte(float v) { return (Uint8)Mathf::RoundToInt(Mathf::Clamp01(v) * 255.f); }
+inline Uint8 Byte(float v) {
+  return (Uint8)Mathf::RoundToInt(Mathf::Clamp01(v) * 255.f);
+}
 
 void SetMods(SDL_Texture* t, Color c, bool opaqueSource) {
   Uint8 a = Byte(c.a);
@@ -37,7 +41,8 @@ int AngleBucket(float angle) {
 }
 
 bool Intersects(const SDL_Rect& clip, float x0, float y0, float x1, float y1) {
-  return x1 > (float)clip.x && y1 > (float)clip.y && x0 < (float)(clip.x + clip.w) && y0 < (float)(clip.y + clip.h);
+  return x1 > (float)clip.x && y1 > (float)clip.y && x0 < (float)(clip.x + clip.w) &&
+         y0 < (float)(clip.y + clip.h);
 }
 
 bool RecentMiss(const Renderer::Impl& m, size_t hash) {
@@ -52,7 +57,8 @@ void NoteMiss(Renderer::Impl& m, size_t hash) {
 
 // Resamples the source region into a dest-sized image rotated by the key's bucket about its centre.
 Image Transform(const Image& src, const TransformKey& key) {
-  double theta = (double)key.bucket * (360.0 / (double)Renderer::Impl::AngleBuckets) * 3.14159265358979323846 / 180.0;
+  double theta =
+      (double)key.bucket * (360.0 / (double)Renderer::Impl::AngleBuckets) * 3.14159265358979323846 / 180.0;
   float c = (float)std::cos(theta), s = (float)std::sin(theta);
   float dw = (float)key.width, dh = (float)key.height;
   bool rotated = key.bucket != 0;
@@ -108,7 +114,8 @@ TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const Transfo
   }
   if (!build) return nullptr;
   size_t bytes = (size_t)key.width * (size_t)key.height * 4u * (key.bucket ? 2u : 1u);
-  if (m.cache.size() >= Renderer::Impl::CacheMaxEntries || m.cacheBytes + bytes > Renderer::Impl::CacheBudgetBytes) {
+  if (m.cache.size() >= Renderer::Impl::CacheMaxEntries ||
+      m.cacheBytes + bytes > Renderer::Impl::CacheBudgetBytes) {
     // Drop everything not drawn in this frame or the last.
     for (auto e = m.cache.begin(); e != m.cache.end();) {
       if (e->second.lastFrame + 1 < m.frame) {
@@ -118,7 +125,8 @@ TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const Transfo
         ++e;
       }
     }
-    if (m.cache.size() >= Renderer::Impl::CacheMaxEntries || m.cacheBytes + bytes > Renderer::Impl::CacheBudgetBytes)
+    if (m.cache.size() >= Renderer::Impl::CacheMaxEntries ||
+        m.cacheBytes + bytes > Renderer::Impl::CacheBudgetBytes)
       return nullptr;
   }
   TransformEntry e;
@@ -158,10 +166,13 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
   if (m.pendingClear) {
     const SDL_Rect& vp = m.viewportPx;
     bool covers = m.clips.size() == 1 && unrotated && texture.Opaque() && Byte(color.a) == 255 &&
-                  x <= (float)vp.x + 0.5f && y <= (float)vp.y + 0.5f && x + w >= (float)(vp.x + vp.w) - 0.5f &&
-                  y + h >= (float)(vp.y + vp.h) - 0.5f && !(m.barsDirty && _mode == RenderMode::Window);
-    if (covers) m.pendingClear = false;
-    else FlushClear();
+                  x <= (float)vp.x + 0.5f && y <= (float)vp.y + 0.5f &&
+                  x + w >= (float)(vp.x + vp.w) - 0.5f && y + h >= (float)(vp.y + vp.h) - 0.5f &&
+                  !(m.barsDirty && _mode == RenderMode::Window);
+    if (covers)
+      m.pendingClear = false;
+    else
+      FlushClear();
   }
   _stats.DrawCalls += 1;
 
@@ -218,8 +229,9 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
 void Renderer::DrawSprite(const Sprite* sprite, Rect dest, float angle, Vec2 pivot, Color color, Flip flip) {
   if (_mode == RenderMode::None || !sprite || color.a <= 0.f) return;
   const Impl& m = *_impl;
-  DrawPart(*sprite->GetTexture(), sprite->Region(), m.offsetX + dest.x * m.scale, m.offsetY + dest.y * m.scale,
-           dest.width * m.scale, dest.height * m.scale, angle, pivot, color, flip);
+  DrawPart(*sprite->GetTexture(), sprite->Region(), m.offsetX + dest.x * m.scale,
+           m.offsetY + dest.y * m.scale, dest.width * m.scale, dest.height * m.scale, angle, pivot, color,
+           flip);
 }
 
 void Renderer::DrawSpriteFilled(const Sprite* sprite, Rect dest, const FillSpec& fill, Color color) {
@@ -254,13 +266,17 @@ void Renderer::DrawSpriteFilled(const Sprite* sprite, Rect dest, const FillSpec&
   if (_software) {
     // The sprite at its drawn size (from the cache), masked pixel by pixel.
     float x = m.offsetX + dest.x * m.scale, y = m.offsetY + dest.y * m.scale;
-    TransformKey key{tex.Serial(), sprite->Region(), std::max(1, Mathf::RoundToInt(dest.width * m.scale)),
-                     std::max(1, Mathf::RoundToInt(dest.height * m.scale)), 0, 0};
+    TransformKey key{tex.Serial(),
+                     sprite->Region(),
+                     std::max(1, Mathf::RoundToInt(dest.width * m.scale)),
+                     std::max(1, Mathf::RoundToInt(dest.height * m.scale)),
+                     0,
+                     0};
     TransformEntry* e = FindOrBuild(m, tex, key, true);
     if (!e) return;
     Vec2 centre{x + dest.width * m.scale * 0.5f, y + dest.height * m.scale * 0.5f};
-    m.canvas.BlitRadial(*e->image, Mathf::RoundToInt(x), Mathf::RoundToInt(y), Tint::From(color), centre, start,
-                        dir * sweep);
+    m.canvas.BlitRadial(*e->image, Mathf::RoundToInt(x), Mathf::RoundToInt(y), Tint::From(color), centre,
+                        start, dir * sweep);
     _stats.DrawCalls += 1;
     return;
   }
@@ -297,7 +313,8 @@ void Renderer::DrawSpriteFilled(const Sprite* sprite, Rect dest, const FillSpec&
   for (int i = 0; i < n; ++i) {
     float a = (start + dir * steps[i]) * Mathf::Deg2Rad;
     float dx = Mathf::Cos(a), dy = Mathf::Sin(a);
-    float t = std::min(std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e30f, std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e30f);
+    float t = std::min(std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e30f,
+                       std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e30f);
     m.vertices.push_back(vertex({c.x + dx * t, c.y - dy * t}));
   }
   int indices[24];
@@ -326,7 +343,8 @@ void Renderer::DrawSpriteSliced(const Sprite* sprite, Rect dest, Color color, fl
   // Source columns and rows (texture pixels, top-left origin) and their drawn sizes (design pixels).
   int sl = Mathf::RoundToInt(b.left), sr = Mathf::RoundToInt(b.right);
   int st = Mathf::RoundToInt(b.top), sb = Mathf::RoundToInt(b.bottom);
-  float dl = b.left * borderScale, dr = b.right * borderScale, dt = b.top * borderScale, db = b.bottom * borderScale;
+  float dl = b.left * borderScale, dr = b.right * borderScale, dt = b.top * borderScale,
+        db = b.bottom * borderScale;
   if (dl + dr > dest.width && dl + dr > 0.f) {
     float k = dest.width / (dl + dr);
     dl *= k;
@@ -346,8 +364,8 @@ void Renderer::DrawSpriteSliced(const Sprite* sprite, Rect dest, Color color, fl
       PixelRect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
       float w = dx[col + 1] - dx[col], h = dy[row + 1] - dy[row];
       if (s.width <= 0 || s.height <= 0 || w <= 0.f || h <= 0.f) continue;
-      DrawPart(*sprite->GetTexture(), s, m.offsetX + dx[col] * m.scale, m.offsetY + dy[row] * m.scale, w * m.scale,
-               h * m.scale, 0.f, {0.5f, 0.5f}, color, Flip::None);
+      DrawPart(*sprite->GetTexture(), s, m.offsetX + dx[col] * m.scale, m.offsetY + dy[row] * m.scale,
+               w * m.scale, h * m.scale, 0.f, {0.5f, 0.5f}, color, Flip::None);
     }
 }
 
@@ -362,10 +380,12 @@ void Renderer::DrawRect(Rect dest, Color color) {
   Uint8 a = Byte(color.a);
   if (m.pendingClear) {
     const SDL_Rect& vp = m.viewportPx;
-    bool covers = m.clips.size() == 1 && a == 255 && d.x <= vp.x && d.y <= vp.y && d.x + d.w >= vp.x + vp.w && d.y + d.h >= vp.y + vp.h &&
-                  !(m.barsDirty && _mode == RenderMode::Window);
-    if (covers) m.pendingClear = false;
-    else FlushClear();
+    bool covers = m.clips.size() == 1 && a == 255 && d.x <= vp.x && d.y <= vp.y && d.x + d.w >= vp.x + vp.w &&
+                  d.y + d.h >= vp.y + vp.h && !(m.barsDirty && _mode == RenderMode::Window);
+    if (covers)
+      m.pendingClear = false;
+    else
+      FlushClear();
   }
   _stats.DrawCalls += 1;
   if (_software) {
@@ -436,7 +456,8 @@ void Renderer::DrawText(std::string_view utf8, Rect box, const TextStyle& style,
   GlyphAtlas* atlas = font->Atlas(size);
   if (!atlas) return;
   float ratio = px / (float)size;
-  int outlinePx = style.OutlineWidth > 0.f ? Mathf::RoundToInt(style.OutlineWidth * scale * m.scale / ratio) : 0;
+  int outlinePx =
+      style.OutlineWidth > 0.f ? Mathf::RoundToInt(style.OutlineWidth * scale * m.scale / ratio) : 0;
   GlyphAtlas* outlined = outlinePx > 0 && style.OutlineColor.a > 0.f ? font->Atlas(size, outlinePx) : nullptr;
   if (m.pendingClear) FlushClear();
 
@@ -446,8 +467,9 @@ void Renderer::DrawText(std::string_view utf8, Rect box, const TextStyle& style,
   float total = step * (float)lines;
   float bx = m.offsetX + box.x * m.scale, by = m.offsetY + box.y * m.scale;
   float bw = box.width * m.scale, bh = box.height * m.scale;
-  float y = style.VAlign == VerticalAlign::Top ? by : style.VAlign == VerticalAlign::Middle ? by + (bh - total) * 0.5f
-                                                                                         : by + bh - total;
+  float y = style.VAlign == VerticalAlign::Top      ? by
+            : style.VAlign == VerticalAlign::Middle ? by + (bh - total) * 0.5f
+                                                    : by + bh - total;
   const SDL_Rect& clip = m.clips.back();
   Color outlineColor = style.OutlineColor.WithAlpha(style.OutlineColor.a * style.Color.a);
   bool exact = ratio == 1.f;
@@ -457,8 +479,9 @@ void Renderer::DrawText(std::string_view utf8, Rect box, const TextStyle& style,
       return;
     }
     float width = (float)LineAdvance(*atlas, line) * ratio;
-    float x0 = style.Align == TextAlign::Left ? bx : style.Align == TextAlign::Center ? bx + (bw - width) * 0.5f
-                                                                                     : bx + bw - width;
+    float x0 = style.Align == TextAlign::Left     ? bx
+               : style.Align == TextAlign::Center ? bx + (bw - width) * 0.5f
+                                                  : bx + bw - width;
     for (int pass = outlined ? 0 : 1; pass < 2; ++pass) {
       GlyphAtlas* a = pass == 0 ? outlined : atlas;
       Color tint = pass == 0 ? outlineColor : style.Color;
@@ -482,8 +505,11 @@ void Renderer::DrawText(std::string_view utf8, Rect box, const TextStyle& style,
           }
           float gx = pen + (float)g.offsetX * ratio, gy = y + (float)g.offsetY * ratio;
           if (softPage) {
-            if (exact) m.canvas.Blit(*softPage, g.rect, Mathf::RoundToInt(gx), Mathf::RoundToInt(gy), softTint);
-            else m.canvas.BlitScaled(*softPage, g.rect, gx, gy, (float)g.rect.width * ratio, (float)g.rect.height * ratio, softTint);
+            if (exact)
+              m.canvas.Blit(*softPage, g.rect, Mathf::RoundToInt(gx), Mathf::RoundToInt(gy), softTint);
+            else
+              m.canvas.BlitScaled(*softPage, g.rect, gx, gy, (float)g.rect.width * ratio,
+                                  (float)g.rect.height * ratio, softTint);
             _stats.DrawCalls += 1;
           } else if (page) {
             if (exact) {

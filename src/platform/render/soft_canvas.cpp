@@ -80,8 +80,8 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int n, Tint t) {
   int i = 0;
   bool identity = t.Identity();
 #if defined(__SSE2__)
-  __m128i tint16 = _mm_set_epi16((short)t.a, (short)t.r, (short)t.g, (short)t.b, (short)t.a, (short)t.r, (short)t.g,
-                                 (short)t.b);
+  __m128i tint16 = _mm_set_epi16((short)t.a, (short)t.r, (short)t.g, (short)t.b, (short)t.a, (short)t.r,
+                                 (short)t.g, (short)t.b);
   const __m128i alphaMask = _mm_set1_epi32((int)0xFF000000u);
   for (; i + 4 <= n; i += 4) {
     __m128i s = _mm_loadu_si128((const __m128i*)(src + i));
@@ -194,15 +194,20 @@ void SoftCanvas::Blit(const SoftImage& img, PixelRect src, int x, int y, Tint ti
     if (tx1 <= tx0) continue;
     uint32_t* dst = _pixels + (size_t)ty * (size_t)_pitch + (size_t)tx0;
     const uint32_t* s = img.Row(sy) + (src.x + (tx0 - x));
-    if (copy) std::memcpy(dst, s, (size_t)(tx1 - tx0) * 4u);
-    else BlendRow(dst, s, tx1 - tx0, tint);
+    if (copy)
+      std::memcpy(dst, s, (size_t)(tx1 - tx0) * 4u);
+    else
+      BlendRow(dst, s, tx1 - tx0, tint);
   }
 }
 
-void SoftCanvas::BlitScaled(const SoftImage& img, PixelRect src, float x, float y, float w, float h, Tint tint) {
+void SoftCanvas::BlitScaled(const SoftImage& img, PixelRect src, float x, float y, float w, float h,
+                            Tint tint) {
   if (!_pixels || tint.a == 0 || w <= 0.f || h <= 0.f) return;
-  int x0 = std::max(Mathf::RoundToInt(x), _clip.x), x1 = std::min(Mathf::RoundToInt(x + w), _clip.x + _clip.w);
-  int y0 = std::max(Mathf::RoundToInt(y), _clip.y), y1 = std::min(Mathf::RoundToInt(y + h), _clip.y + _clip.h);
+  int x0 = std::max(Mathf::RoundToInt(x), _clip.x),
+      x1 = std::min(Mathf::RoundToInt(x + w), _clip.x + _clip.w);
+  int y0 = std::max(Mathf::RoundToInt(y), _clip.y),
+      y1 = std::min(Mathf::RoundToInt(y + h), _clip.y + _clip.h);
   if (x1 <= x0 || y1 <= y0) return;
   float kx = (float)src.width / w, ky = (float)src.height / h;
   // Source columns step in 16.16 fixed point from the first covered column's centre.

@@ -63,7 +63,8 @@ class SoftCanvas {
   void BlitScaled(const SoftImage& image, PixelRect src, float x, float y, float w, float h, Tint tint);
   /// As Blit for a whole image, but only pixels whose direction from `centre` (target pixels) lies in the
   /// sweep from `startDeg` over `sweepDeg` (counter-clockwise, y up; negative sweeps run clockwise).
-  void BlitRadial(const SoftImage& image, int x, int y, Tint tint, core::Vec2 centre, float startDeg, float sweepDeg);
+  void BlitRadial(const SoftImage& image, int x, int y, Tint tint, core::Vec2 centre, float startDeg,
+                  float sweepDeg);
 
  private:
   uint32_t* _pixels = nullptr;

@@ -27,7 +27,7 @@ void Texture::SetPixels(Image image) {
   _image = std::move(image);
   _opaque = _image.IsOpaque();
   sameSize = sameSize && wasOpaque == _opaque;  // the texture's format follows its opacity
-  _serial = ++g_textureSerial;  // transformed copies made from the old pixels no longer match
+  _serial = ++g_textureSerial;                  // transformed copies made from the old pixels no longer match
   _soft.reset();
   if (!sameSize && _native) {
     native::DestroyTexture(_native, _nativeGeneration);
@@ -105,8 +105,8 @@ void Sprites::Add(std::string path, Image image, SpriteOptions options) {
     return;
   }
   PixelRect region{0, 0, image.Width(), image.Height()};
-  e.sprite = std::make_unique<Sprite>(std::move(path), std::make_shared<Texture>(std::move(image)), region,
-                                      options);
+  e.sprite =
+      std::make_unique<Sprite>(std::move(path), std::make_shared<Texture>(std::move(image)), region, options);
 }
 
 void Sprites::RegisterSheet(std::string path, SpriteGenerator generator, std::vector<Region> regions) {
@@ -121,7 +121,9 @@ void Sprites::RegisterSheet(std::string path, SpriteGenerator generator, std::ve
   }
 }
 
-bool Sprites::Has(std::string_view path) { return Registry().find(path) != Registry().end(); }
+bool Sprites::Has(std::string_view path) {
+  return Registry().find(path) != Registry().end();
+}
 
 const Sprite* Sprites::Get(std::string_view path) {
   auto& reg = Registry();
@@ -138,12 +140,14 @@ const Sprite* Sprites::Get(std::string_view path) {
     Sheet& s = *e.sheet;
     if (!s.texture && !s.failed) {
       Image img = s.generator ? s.generator() : Image();
-      if (img.Empty()) s.failed = true;
-      else s.texture = std::make_shared<Texture>(std::move(img));
+      if (img.Empty())
+        s.failed = true;
+      else
+        s.texture = std::make_shared<Texture>(std::move(img));
     }
     PixelRect r = e.region;
-    if (s.failed || r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.x + r.width > s.texture->Width() ||
-        r.y + r.height > s.texture->Height()) {
+    if (s.failed || r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 ||
+        r.x + r.width > s.texture->Width() || r.y + r.height > s.texture->Height()) {
       e.failed = true;
       log::Once(log::Level::Error, std::string("sprite-bad:").append(path),
                 std::string("Sprite region is empty or outside its sheet: ").append(path));
@@ -160,7 +164,8 @@ const Sprite* Sprites::Get(std::string_view path) {
     return nullptr;
   }
   PixelRect region{0, 0, img.Width(), img.Height()};
-  e.sprite = std::make_unique<Sprite>(it->first, std::make_shared<Texture>(std::move(img)), region, e.options);
+  e.sprite =
+      std::make_unique<Sprite>(it->first, std::make_shared<Texture>(std::move(img)), region, e.options);
   return e.sprite.get();
 }
 
@@ -170,6 +175,8 @@ const Sprite* Sprites::White() {
   return &white;
 }
 
-void Sprites::Clear() { Registry().clear(); }
+void Sprites::Clear() {
+  Registry().clear();
+}
 
 }  // namespace kelvorin::platform::render

@@ -34,8 +34,8 @@ void SpriteRenderer::Draw(const Camera& camera) {
   core::Vec2 pivot{fx ? 1.f - pv.x : pv.x, fy ? pv.y : 1.f - pv.y};
   core::Vec2 at = camera.WorldToDesign(node->Position());
   Flip flip = (Flip)((fx ? (uint8_t)Flip::X : 0) | (fy ? (uint8_t)Flip::Y : 0));
-  Renderer::Instance().DrawSprite(Sprite, {at.x - pivot.x * w, at.y - pivot.y * h, w, h}, node->Angle(), pivot, Color,
-                                  flip);
+  Renderer::Instance().DrawSprite(Sprite, {at.x - pivot.x * w, at.y - pivot.y * h, w, h}, node->Angle(),
+                                  pivot, Color, flip);
 }
 
 }  // namespace kelvorin::platform::render

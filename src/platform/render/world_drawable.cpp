@@ -21,7 +21,9 @@ std::vector<WorldDrawable*>& Listed() {
 }  // namespace
 
 WorldDrawable::WorldDrawable() : _serial(++g_drawSerial) {}
-WorldDrawable::~WorldDrawable() { Unlist(); }
+WorldDrawable::~WorldDrawable() {
+  Unlist();
+}
 
 void WorldDrawable::OnEnable() {
   if (_listed) return;
@@ -29,7 +31,9 @@ void WorldDrawable::OnEnable() {
   _listed = true;
 }
 
-void WorldDrawable::OnDisable() { Unlist(); }
+void WorldDrawable::OnDisable() {
+  Unlist();
+}
 
 void WorldDrawable::Unlist() {
   if (!_listed) return;
@@ -42,7 +46,9 @@ void WorldDrawable::Unlist() {
   _listed = false;
 }
 
-void WorldDrawable::OnDestroy() { Unlist(); }
+void WorldDrawable::OnDestroy() {
+  Unlist();
+}
 
 void DrawWorld() {
   Camera* camera = Camera::Main();

@@ -23,7 +23,9 @@ TextStyle StyleOf(const WorldText& t) {
 }
 
 // World units of one font pixel at scale 1.
-float UnitsPerFontPixel(const WorldText& t) { return t.CharacterSize * 0.1f; }
+float UnitsPerFontPixel(const WorldText& t) {
+  return t.CharacterSize * 0.1f;
+}
 
 }  // namespace
 

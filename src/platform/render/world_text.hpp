@@ -10,9 +10,15 @@ namespace kelvorin::platform::render {
 
 /// Where a world text sits relative to its node's position.
 enum class TextAnchor : uint8_t {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 /// Text in the world (numbers on balls, floating rewards), drawn from the glyph atlas. Its em height in
