@@ -20,6 +20,8 @@ services::ConfigValues ConfigValueTable() {
   return v;
 }
 
-void InstallConfigValues() { services::ConfigValues::Set(ConfigValueTable()); }
+void InstallConfigValues() {
+  services::ConfigValues::Set(ConfigValueTable());
+}
 
 }  // namespace kelvorin::content

@@ -32,7 +32,8 @@ struct Flag {
 };
 
 constexpr Flag kFlags[] = {
-    {"--ads", "MODE", "simulated rewarded videos: watch (window default), instant (headless default), skip, error, none"},
+    {"--ads", "MODE",
+     "simulated rewarded videos: watch (window default), instant (headless default), skip, error, none"},
     {"--notch", "PX", "the screen cut-out height the device reports (default 0)"},
     {"--events", "FILE", "append analytics events and statistics calls to FILE as JSON lines"},
     {"--offline", "", "game services sign-in fails"},
@@ -43,7 +44,8 @@ bridge::StandInOptions OptionsFrom(const papp::Options& options) {
   bridge::StandInOptions out;
   std::string error;
   for (const auto& [name, value] : options.GameFlags)
-    if (bridge::IsStandInFlag(name)) bridge::ApplyStandInFlag(name, value, out, error);  // checked at parse time
+    if (bridge::IsStandInFlag(name))
+      bridge::ApplyStandInFlag(name, value, out, error);  // checked at parse time
   return out;
 }
 
@@ -98,7 +100,8 @@ void InstallServices(papp::Application& application) {
     InstallConfigValues();
     const papp::Options& options = application.GetOptions();
     bool windowed = !options.Headless && !options.NoRender;
-    bridge::InstallDesktopStandIns(OptionsFrom(options), windowed, services::ConfigValues::Get().HostActivityClass);
+    bridge::InstallDesktopStandIns(OptionsFrom(options), windowed,
+                                   services::ConfigValues::Get().HostActivityClass);
     if (const bridge::DesktopStandIns* s = bridge::CurrentDesktopStandIns()) {
       s->GameServices->SetLeaderboardSource(LeaderboardRows);
       auto umeng = std::make_shared<bridge::CallRecorderStandIn>(

@@ -26,8 +26,12 @@ void AdsController::ShowReward(AdCallBack callback) {
 
 void AdsController::HandleShowResult(bridge::ShowResult result) {
   switch (result) {
-    case bridge::ShowResult::Failed: log::Error("Video failed to show"); break;
-    case bridge::ShowResult::Skipped: log::Warning("Video was skipped - Do NOT reward the player"); break;
+    case bridge::ShowResult::Failed:
+      log::Error("Video failed to show");
+      break;
+    case bridge::ShowResult::Skipped:
+      log::Warning("Video was skipped - Do NOT reward the player");
+      break;
     case bridge::ShowResult::Finished:
       log::Info("Video completed - Offer a reward to the player");
       StartRoutine(RewardNextFrame());
@@ -45,7 +49,9 @@ bool AdsController::IsReady() const {
   return bridge::AdService::IsReady(placementId);
 }
 
-bool AdsController::IsShow() const { return bridge::AdService::IsShowing(); }
+bool AdsController::IsShow() const {
+  return bridge::AdService::IsShowing();
+}
 
 void AdsController::ShowInterstitial() {
   log::Info("ShowInterstitial");
@@ -64,14 +70,20 @@ void AdsController::DestroyBanner() {
   IsLoadBanner = false;
 }
 
-void AdsController::SetBannerShow(bool isShow) { IsShowBanner = isShow; }
+void AdsController::SetBannerShow(bool isShow) {
+  IsShowBanner = isShow;
+}
 
 void AdsController::HandleOnAdLoaded(const void*, const AdEventArgs&) {
   log::Info("HandleAdLoaded event received");
   IsLoadBanner = true;
 }
-void AdsController::HandleOnAdOpened(const void*, const AdEventArgs&) { log::Info("HandleAdOpened event received"); }
-void AdsController::HandleOnAdClosed(const void*, const AdEventArgs&) { log::Info("HandleAdClosed event received"); }
+void AdsController::HandleOnAdOpened(const void*, const AdEventArgs&) {
+  log::Info("HandleAdOpened event received");
+}
+void AdsController::HandleOnAdClosed(const void*, const AdEventArgs&) {
+  log::Info("HandleAdClosed event received");
+}
 void AdsController::HandleOnAdLeavingApplication(const void*, const AdEventArgs&) {
   log::Info("HandleAdLeavingApplication event received");
 }

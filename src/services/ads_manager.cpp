@@ -58,7 +58,8 @@ void AdsManager::InitRewardAd() {
 
 void AdsManager::InitInterPageAd() {
   const ConfigValues& c = ConfigValues::Get();
-  AdmobInterstitialLoaded = QVInterstitialAdHelper::RegistInterstitialAdWith(AdMob, c.AdmobInterstitialUnitId);
+  AdmobInterstitialLoaded =
+      QVInterstitialAdHelper::RegistInterstitialAdWith(AdMob, c.AdmobInterstitialUnitId);
   FacebookInterstitialLoaded =
       QVInterstitialAdHelper::RegistInterstitialAdWith(Facebook, c.FacebookInterstitialPlacementId);
   IronInterstitialLoaded = QVInterstitialAdHelper::RegistInterstitialAdWith(IronSource, c.IronSourceAppKey);

@@ -10,6 +10,8 @@ void AdsTest::OnCreate() {
   if (!Instance) Instance = this;
 }
 
-void AdsTest::TestHint() { AdsManager::ShowHint("There are\nno more draws today"); }
+void AdsTest::TestHint() {
+  AdsManager::ShowHint("There are\nno more draws today");
+}
 
 }  // namespace kelvorin::services

@@ -6,7 +6,9 @@ namespace kelvorin::services {
 
 using platform::bridge::EventLog;
 
-void AnalyticsController::LogEvent(std::string_view eventName) { EventLog::Event("analytics", eventName); }
+void AnalyticsController::LogEvent(std::string_view eventName) {
+  EventLog::Event("analytics", eventName);
+}
 
 void AnalyticsController::LogEvent(std::string_view eventName, std::string_view paramName, float paramValue) {
   EventLog::Event("analytics", eventName, paramName, paramValue);
@@ -17,7 +19,8 @@ void AnalyticsController::LogEvent(std::string_view eventName, std::string_view 
   EventLog::Event("analytics", eventName, paramName, paramValue);
 }
 
-void AnalyticsController::FBLogEvent(std::string_view eventName, std::string_view paramName, float paramValue) {
+void AnalyticsController::FBLogEvent(std::string_view eventName, std::string_view paramName,
+                                     float paramValue) {
   EventLog::Event("facebook", eventName, paramName, paramValue);
 }
 

@@ -16,7 +16,9 @@ using platform::core::Handle;
 Handle<AndroidHelper> AndroidHelper::Ins;
 int32_t AndroidHelper::isScreenFlowSea = 0;
 
-void AndroidHelper::OnCreate() { Ins = this; }
+void AndroidHelper::OnCreate() {
+  Ins = this;
+}
 
 void AndroidHelper::OnStart() {
   platform::core::Scene::Instance().MarkPersistent(GetNode());

@@ -10,7 +10,11 @@ ConfigValues& Current() {
 
 }  // namespace
 
-const ConfigValues& ConfigValues::Get() { return Current(); }
-void ConfigValues::Set(ConfigValues values) { Current() = std::move(values); }
+const ConfigValues& ConfigValues::Get() {
+  return Current();
+}
+void ConfigValues::Set(ConfigValues values) {
+  Current() = std::move(values);
+}
 
 }  // namespace kelvorin::services

@@ -50,7 +50,8 @@ void GooglePlayServiceManager::ShowAchievement() {
   });
 }
 
-void GooglePlayServiceManager::ReportScore(const std::string& id, int32_t score, std::function<void()> callback) {
+void GooglePlayServiceManager::ReportScore(const std::string& id, int32_t score,
+                                           std::function<void()> callback) {
   GameServices::ReportScore(score, id, [callback = std::move(callback)](bool success) {
     if (success && callback) callback();
   });

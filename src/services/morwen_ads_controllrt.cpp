@@ -16,18 +16,27 @@ void MorwenAdsControllrt::OnStart() {
 }
 
 bridge::BridgeObject MorwenAdsControllrt::CurrentActivity() {
-  return bridge::BridgeClass(ConfigValues::Get().HostActivityClass).GetStatic<bridge::BridgeObject>("currentActivity");
+  return bridge::BridgeClass(ConfigValues::Get().HostActivityClass)
+      .GetStatic<bridge::BridgeObject>("currentActivity");
 }
 
 bool MorwenAdsControllrt::JudgeAdsLoad(int32_t type) {
   return CurrentActivity().CallStatic<bool>("JudgeAdsLoad", type);
 }
 
-bool MorwenAdsControllrt::IsReady() { return JudgeAdsLoad(RewardVideo); }
-bool MorwenAdsControllrt::loadRewardAD() { return JudgeAdsLoad(RewardVideo); }
-bool MorwenAdsControllrt::loadFullScreenVideoAd() { return JudgeAdsLoad(FullScreenVideo); }
+bool MorwenAdsControllrt::IsReady() {
+  return JudgeAdsLoad(RewardVideo);
+}
+bool MorwenAdsControllrt::loadRewardAD() {
+  return JudgeAdsLoad(RewardVideo);
+}
+bool MorwenAdsControllrt::loadFullScreenVideoAd() {
+  return JudgeAdsLoad(FullScreenVideo);
+}
 
-void MorwenAdsControllrt::initad() { log::Info("START InitAD"); }
+void MorwenAdsControllrt::initad() {
+  log::Info("START InitAD");
+}
 
 void MorwenAdsControllrt::ShowFullScreenVideoAd() {
   log::Info("Show morwen  FullScreenVideoAd");
@@ -67,7 +76,9 @@ platform::routine::Routine MorwenAdsControllrt::WaitForReward() {
   }
 }
 
-void MorwenAdsControllrt::CloseAD() { CurrentActivity().Call("CloseAds", RewardVideo); }
+void MorwenAdsControllrt::CloseAD() {
+  CurrentActivity().Call("CloseAds", RewardVideo);
+}
 
 void MorwenAdsControllrt::MwAdOnReward() {
   if (!ad) {

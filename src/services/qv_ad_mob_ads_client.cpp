@@ -6,10 +6,14 @@ namespace kelvorin::services {
 
 namespace QVAdHelper::Mediation::AdMob::Android {
 
-void QVAdMobAdsAndroidClient::StartAndroidAdMobAdService() { AndroidHelper::SdkObject().Call("initAdMobSdk"); }
+void QVAdMobAdsAndroidClient::StartAndroidAdMobAdService() {
+  AndroidHelper::SdkObject().Call("initAdMobSdk");
+}
 
 }  // namespace QVAdHelper::Mediation::AdMob::Android
 
-void QVAdMobAdsClient::StartAdMobAdServiceWith() { QVAdHelper::Mediation::AdMob::Android::QVAdMobAdsAndroidClient::StartAndroidAdMobAdService(); }
+void QVAdMobAdsClient::StartAdMobAdServiceWith() {
+  QVAdHelper::Mediation::AdMob::Android::QVAdMobAdsAndroidClient::StartAndroidAdMobAdService();
+}
 
 }  // namespace kelvorin::services

@@ -8,8 +8,12 @@ bool QVBannerAdHelper::RegistBannerAdWith(int32_t adFrom, const std::string& pla
   return AndroidHelper::SdkObject().Call("initBanner", adFrom, placementId);
 }
 
-bool QVBannerAdHelper::ShowStandardBanner() { return AndroidHelper::SdkObject().Call("showBanner"); }
+bool QVBannerAdHelper::ShowStandardBanner() {
+  return AndroidHelper::SdkObject().Call("showBanner");
+}
 
-bool QVBannerAdHelper::HideStandardBanner() { return AndroidHelper::SdkObject().Call("hiddenBanner"); }
+bool QVBannerAdHelper::HideStandardBanner() {
+  return AndroidHelper::SdkObject().Call("hiddenBanner");
+}
 
 }  // namespace kelvorin::services

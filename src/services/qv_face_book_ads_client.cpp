@@ -6,10 +6,14 @@ namespace kelvorin::services {
 
 namespace QVAdHelper::Mediation::FaceBook::Android {
 
-void QVFaceBookAdsAndroidClient::StartAndroidFaceBookAdService() { AndroidHelper::SdkObject().Call("initFaceBookSdk"); }
+void QVFaceBookAdsAndroidClient::StartAndroidFaceBookAdService() {
+  AndroidHelper::SdkObject().Call("initFaceBookSdk");
+}
 
 }  // namespace QVAdHelper::Mediation::FaceBook::Android
 
-void QVFaceBookAdsClient::ConfigFaceBookAdServiceWith() { QVAdHelper::Mediation::FaceBook::Android::QVFaceBookAdsAndroidClient::StartAndroidFaceBookAdService(); }
+void QVFaceBookAdsClient::ConfigFaceBookAdServiceWith() {
+  QVAdHelper::Mediation::FaceBook::Android::QVFaceBookAdsAndroidClient::StartAndroidFaceBookAdService();
+}
 
 }  // namespace kelvorin::services

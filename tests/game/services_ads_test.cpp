@@ -9,8 +9,8 @@
 namespace kelvorin::services::testing {
 namespace {
 
-using bridge::AdsMode;
 using bridge::AdSdkStandIn;
+using bridge::AdsMode;
 
 class AdsTestBase : public ServicesTest {
  protected:
@@ -187,7 +187,8 @@ TEST_F(AdsTestBase, ASecondAnswerToOneRequestIsIgnored) {
   ASSERT_TRUE(callback);
   s.Ads->Settle();  // the SDK has answered and let the callback go
   // A misbehaving SDK answering again, from its own thread.
-  std::thread sdk([callback] { bridge::Bridge::PostInvoke(callback, "rewardAdShowComplete", {std::string("true")}); });
+  std::thread sdk(
+      [callback] { bridge::Bridge::PostInvoke(callback, "rewardAdShowComplete", {std::string("true")}); });
   sdk.join();
   Frames(2);
   EXPECT_EQ(requester->Rewards, 1);
@@ -205,7 +206,8 @@ TEST_F(AdsTestBase, AnAnswerForARequesterDestroyedMeanwhileIsDroppedWithALogLine
   Frame();
   s.Ads->CloseOverlay();
   Frame();
-  EXPECT_TRUE(LoggedPart("RewardAdCallBack.rewardAdShowComplete(\"false\") arrived after its game object was destroyed"));
+  EXPECT_TRUE(LoggedPart(
+      "RewardAdCallBack.rewardAdShowComplete(\"false\") arrived after its game object was destroyed"));
   EXPECT_FALSE(LoggedPart("未成功播放完视频"));
 }
 

@@ -1,6 +1,7 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "services/analytics_controller.hpp"
 #include "services/google_play_service_manager.hpp"
@@ -50,10 +51,13 @@ TEST_F(EventsTest, StatisticsCallsAreRecordedInTheEventLog) {
 
   std::vector<std::string> lines = Lines();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0],
-            R"({"frame":0,"time":0,"source":"statistics","name":"init","args":["bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",false]})");
-  EXPECT_EQ(lines[1], R"({"frame":1,"time":0.016666668,"source":"statistics","name":"updateLevel","args":[2]})");
-  EXPECT_EQ(lines[2], R"({"frame":1,"time":0.016666668,"source":"statistics","name":"updateLuckWheel","args":[]})");
+  EXPECT_EQ(
+      lines[0],
+      R"({"frame":0,"time":0,"source":"statistics","name":"init","args":["bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",false]})");
+  EXPECT_EQ(lines[1],
+            R"({"frame":1,"time":0.016666668,"source":"statistics","name":"updateLevel","args":[2]})");
+  EXPECT_EQ(lines[2],
+            R"({"frame":1,"time":0.016666668,"source":"statistics","name":"updateLuckWheel","args":[]})");
 }
 
 TEST_F(EventsTest, AnalyticsEventsGoToTheFileOnlyWhenOneIsGiven) {

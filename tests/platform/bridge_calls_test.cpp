@@ -30,11 +30,13 @@ class EchoClass final : public StandInClass {
    public:
     explicit Echo(EchoClass& c) : StandInObject("com.test.Echo"), _c(c) {}
     ~Echo() override { ++_c.released; }
-    CallResult Call(StandInRegistry& registry, std::string_view method, std::span<const Value> args) override {
+    CallResult Call(StandInRegistry& registry, std::string_view method,
+                    std::span<const Value> args) override {
       _c.lastArgs.assign(args.begin(), args.end());
       if (method == "nothing") return CallResult::Success();
-      if (method == "twice") return ArgsMatch(args, {K::Int}) ? CallResult::Success(std::get<int32_t>(args[0]) * 2)
-                                                               : CallResult::Failure(CallStatus::Refused);
+      if (method == "twice")
+        return ArgsMatch(args, {K::Int}) ? CallResult::Success(std::get<int32_t>(args[0]) * 2)
+                                         : CallResult::Failure(CallStatus::Refused);
       if (method == "not" && ArgsMatch(args, {K::Bool})) return CallResult::Success(!std::get<bool>(args[0]));
       if (method == "greet" && ArgsMatch(args, {K::String}))
         return CallResult::Success("hello " + std::get<std::string>(args[0]));
@@ -158,7 +160,8 @@ TEST_F(BridgeTest, FailedCallsReturnDefaultsAndLogOncePerMember) {
       {"void call refused", [&] { return !o.Call("not"); }},
       {"null object", [&] { return null.Call<bool>("not", true) == false && null.ToString() == "null"; }},
       {"unknown static", [] { return BridgeClass("com.test.Echo").CallStatic<int>("nope") == 0; }},
-      {"unknown field", [] { return BridgeClass("com.test.Echo").GetStatic<BridgeObject>("nofield").IsNull(); }},
+      {"unknown field",
+       [] { return BridgeClass("com.test.Echo").GetStatic<BridgeObject>("nofield").IsNull(); }},
   };
   for (auto& c : cases) {
     logged.clear();

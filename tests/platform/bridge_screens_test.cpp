@@ -39,8 +39,8 @@ class StandInScreensTest : public ui::testing::UiTest {
     game->GetNode()->AddComponent<ui::Button>()->OnClick.AddListener([this] { ++gameClicks; });
     StandInScreens::Create();
     sdk = bridge::BridgeObject::New(AdSdkStandIn::ClassName);
-    sdk.Call("setContext", bridge::BridgeClass("com.test.Host").GetStatic<bridge::BridgeObject>("currentActivity"),
-             false);
+    sdk.Call("setContext",
+             bridge::BridgeClass("com.test.Host").GetStatic<bridge::BridgeObject>("currentActivity"), false);
     sdk.Call("initRewardAd", 6, "1a2b3c4d");
     sdk.Call("initBanner", 6, "1a2b3c4d");
   }
@@ -93,13 +93,15 @@ TEST_F(StandInScreensTest, TheBannerFollowsShowAndHide) {
 }
 
 TEST_F(StandInScreensTest, TheLeaderboardScreenListsTheBoardsUntilClosed) {
-  standIns->GameServices->SetLeaderboardSource(
-      [] { return std::vector<bridge::LeaderboardRow>{{"Highest level", "8"}}; });
+  standIns->GameServices->SetLeaderboardSource([] {
+    return std::vector<bridge::LeaderboardRow>{{"Highest level", "8"}};
+  });
   standIns->GameServices->Authenticate(nullptr);
   standIns->GameServices->ShowLeaderboardUI();
   Frame();
   ASSERT_TRUE(Shown("Leaderboards"));
-  auto* rows = core::Scene::Instance().FindNode("StandInScreens")->Find("Leaderboards/Rows")->GetComponent<ui::Text>();
+  auto* rows =
+      core::Scene::Instance().FindNode("StandInScreens")->Find("Leaderboards/Rows")->GetComponent<ui::Text>();
   EXPECT_EQ(rows->GetText(), "Highest level\n8");
   Tap(CenterOf("Leaderboards/ButtonClose"));
   Frame();

@@ -166,7 +166,8 @@ TEST_F(StandInsTest, TheWatchOverlayTakesOneAdAtATime) {
   sdk.Call("startRewardAd", video);
   sdk.Call("showInterPage", page);  // while the video is on screen
   Frame();
-  EXPECT_EQ(page->answers, (std::vector<std::string>{"interstitialAdShowError(\"another ad is on screen\")"}));
+  EXPECT_EQ(page->answers,
+            (std::vector<std::string>{"interstitialAdShowError(\"another ad is on screen\")"}));
   EXPECT_EQ(s.Ads->Showing(), AdSdkStandIn::Overlay::RewardedVideo);
   s.Ads->CloseOverlay();
   Frame();

@@ -41,8 +41,8 @@ ui::Image* Fill(ui::RectTransform* r, Color color, bool takesPointer) {
   return image;
 }
 
-ui::Text* Label(const char* name, core::Node* parent, std::string_view text, int size, Vec2 position, Vec2 box,
-                Color color = Color::White()) {
+ui::Text* Label(const char* name, core::Node* parent, std::string_view text, int size, Vec2 position,
+                Vec2 box, Color color = Color::White()) {
   ui::RectTransform* r = Rect(name, parent, position, box);
   ui::Text* t = r->GetNode()->AddComponent<ui::Text>();
   t->SetText(text);
@@ -156,7 +156,9 @@ void StandInScreens::Build() {
   _achievements = achievements;
 }
 
-void StandInScreens::OnUpdate() { Sync(); }
+void StandInScreens::OnUpdate() {
+  Sync();
+}
 
 void StandInScreens::Sync() {
   AdSdkStandIn* ads = Ads();

@@ -12,11 +12,17 @@ std::shared_ptr<AdServiceProvider>& P() {
 
 }  // namespace
 
-void AdService::SetProvider(std::shared_ptr<AdServiceProvider> provider) { P() = std::move(provider); }
+void AdService::SetProvider(std::shared_ptr<AdServiceProvider> provider) {
+  P() = std::move(provider);
+}
 
-bool AdService::IsReady(std::string_view placement) { return P() && P()->IsReady(placement); }
+bool AdService::IsReady(std::string_view placement) {
+  return P() && P()->IsReady(placement);
+}
 
-bool AdService::IsShowing() { return P() && P()->IsShowing(); }
+bool AdService::IsShowing() {
+  return P() && P()->IsShowing();
+}
 
 void AdService::Show(std::string_view placement, std::function<void(ShowResult)> done) {
   auto answer = [done = std::move(done)](ShowResult result) {

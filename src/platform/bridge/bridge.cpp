@@ -119,7 +119,9 @@ void BridgeProxy::SetOwner(const core::Object& owner) {
   _hasOwner = true;
 }
 
-bool BridgeProxy::OwnerAlive() const { return !_hasOwner || core::Object::IsAlive(_owner); }
+bool BridgeProxy::OwnerAlive() const {
+  return !_hasOwner || core::Object::IsAlive(_owner);
+}
 
 // ---- Bridge
 
@@ -131,8 +133,12 @@ void Bridge::SetBackend(std::unique_ptr<Backend> backend) {
   InstallFrameHook();
 }
 
-Backend* Bridge::CurrentBackend() { return S().backend.get(); }
-uint64_t Bridge::BackendGeneration() { return S().generation; }
+Backend* Bridge::CurrentBackend() {
+  return S().backend.get();
+}
+uint64_t Bridge::BackendGeneration() {
+  return S().generation;
+}
 
 void Bridge::InstallFrameHook() {
   State& s = S();
@@ -165,8 +171,12 @@ void Bridge::DeliverPending() {
   }
   for (Posted& item : s.draining) {
     switch (item.kind) {
-      case Posted::Kind::Invoke: DeliverInvoke(item); break;
-      case Posted::Kind::Release: DeliverRelease(item); break;
+      case Posted::Kind::Invoke:
+        DeliverInvoke(item);
+        break;
+      case Posted::Kind::Release:
+        DeliverRelease(item);
+        break;
       case Posted::Kind::Task:
         if (item.task) item.task();
         break;
@@ -218,7 +228,9 @@ ProxyRef Bridge::Hold(const std::shared_ptr<BridgeProxy>& proxy) {
   return ProxyRef{id};
 }
 
-size_t Bridge::HeldProxyCount() { return S().held.size(); }
+size_t Bridge::HeldProxyCount() {
+  return S().held.size();
+}
 
 size_t Bridge::PendingCount() {
   State& s = S();
@@ -226,7 +238,9 @@ size_t Bridge::PendingCount() {
   return s.inbox.size();
 }
 
-bool Bridge::IsMainThread() { return std::this_thread::get_id() == S().mainThread; }
+bool Bridge::IsMainThread() {
+  return std::this_thread::get_id() == S().mainThread;
+}
 
 void Bridge::Reset() {
   State& s = S();
@@ -264,7 +278,9 @@ void ArgPack::AddProxy(const std::shared_ptr<BridgeProxy>& proxy) {
   if (ref) _held.push_back(ref);
 }
 
-void ArgPack::AddObject(const BridgeObject& object) { _values.emplace_back(object.Ref()); }
+void ArgPack::AddObject(const BridgeObject& object) {
+  _values.emplace_back(object.Ref());
+}
 
 void ArgPack::Finish(bool callOk) {
   if (callOk) return;
@@ -329,9 +345,13 @@ BridgeObject AdoptObject(InstanceRef ref) {
 
 }  // namespace detail
 
-InstanceRef BridgeObject::Ref() const { return _ref && _ref->Live() ? _ref->ref : InstanceRef{}; }
+InstanceRef BridgeObject::Ref() const {
+  return _ref && _ref->Live() ? _ref->ref : InstanceRef{};
+}
 
-std::string BridgeObject::ClassName() const { return std::string(ClassNameView()); }
+std::string BridgeObject::ClassName() const {
+  return std::string(ClassNameView());
+}
 
 std::string_view BridgeObject::ClassNameView() const {
   return _ref ? std::string_view(_ref->className) : std::string_view("null");

@@ -149,12 +149,18 @@ void ReleaseUnwanted(const Value& v);
 
 template <class R>
 constexpr ValueKind ResultKindOf() {
-  if constexpr (std::is_void_v<R>) return ValueKind::Void;
-  else if constexpr (std::is_same_v<R, bool>) return ValueKind::Bool;
-  else if constexpr (std::is_integral_v<R>) return ValueKind::Int;
-  else if constexpr (std::is_same_v<R, std::string>) return ValueKind::String;
-  else if constexpr (std::is_same_v<R, BridgeObject>) return ValueKind::Object;
-  else static_assert(sizeof(R) == 0, "bridge results are void, bool, int, std::string or BridgeObject");
+  if constexpr (std::is_void_v<R>)
+    return ValueKind::Void;
+  else if constexpr (std::is_same_v<R, bool>)
+    return ValueKind::Bool;
+  else if constexpr (std::is_integral_v<R>)
+    return ValueKind::Int;
+  else if constexpr (std::is_same_v<R, std::string>)
+    return ValueKind::String;
+  else if constexpr (std::is_same_v<R, BridgeObject>)
+    return ValueKind::Object;
+  else
+    static_assert(sizeof(R) == 0, "bridge results are void, bool, int, std::string or BridgeObject");
 }
 
 template <class R>
@@ -279,8 +285,10 @@ template <class R>
 CallReturn<R> Convert(const CallResult& r, std::string_view className, std::string_view member) {
   if (!r.Ok()) {
     ReportFailure(className, member, r.Status);
-    if constexpr (std::is_void_v<R>) return false;
-    else return R{};
+    if constexpr (std::is_void_v<R>)
+      return false;
+    else
+      return R{};
   }
   if constexpr (std::is_void_v<R>) {
     ReleaseUnwanted(r.Result);

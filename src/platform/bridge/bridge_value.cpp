@@ -4,12 +4,18 @@ namespace kelvorin::platform::bridge {
 
 std::string_view KindName(ValueKind kind) {
   switch (kind) {
-    case ValueKind::Void: return "void";
-    case ValueKind::Int: return "int";
-    case ValueKind::Bool: return "bool";
-    case ValueKind::String: return "string";
-    case ValueKind::Object: return "object";
-    case ValueKind::Proxy: return "callback";
+    case ValueKind::Void:
+      return "void";
+    case ValueKind::Int:
+      return "int";
+    case ValueKind::Bool:
+      return "bool";
+    case ValueKind::String:
+      return "string";
+    case ValueKind::Object:
+      return "object";
+    case ValueKind::Proxy:
+      return "callback";
   }
   return "?";
 }
@@ -24,10 +30,14 @@ bool ArgsMatch(std::span<const Value> args, std::initializer_list<ValueKind> kin
 
 std::string Describe(const Value& v) {
   switch (KindOf(v)) {
-    case ValueKind::Void: return "null";
-    case ValueKind::Int: return std::to_string(std::get<int32_t>(v));
-    case ValueKind::Bool: return std::get<bool>(v) ? "true" : "false";
-    case ValueKind::String: return "\"" + std::get<std::string>(v) + "\"";
+    case ValueKind::Void:
+      return "null";
+    case ValueKind::Int:
+      return std::to_string(std::get<int32_t>(v));
+    case ValueKind::Bool:
+      return std::get<bool>(v) ? "true" : "false";
+    case ValueKind::String:
+      return "\"" + std::get<std::string>(v) + "\"";
     case ValueKind::Object: {
       InstanceRef r = std::get<InstanceRef>(v);
       return r ? "object#" + std::to_string(r.id) : "null";
@@ -52,12 +62,18 @@ std::string Describe(std::span<const Value> args) {
 
 std::string_view StatusName(CallStatus status) {
   switch (status) {
-    case CallStatus::Ok: return "ok";
-    case CallStatus::NoSuchClass: return "no such class";
-    case CallStatus::NoSuchObject: return "null object";
-    case CallStatus::NoSuchMember: return "no such method or field";
-    case CallStatus::Refused: return "refused";
-    case CallStatus::NoBackend: return "no SDK back end";
+    case CallStatus::Ok:
+      return "ok";
+    case CallStatus::NoSuchClass:
+      return "no such class";
+    case CallStatus::NoSuchObject:
+      return "null object";
+    case CallStatus::NoSuchMember:
+      return "no such method or field";
+    case CallStatus::Refused:
+      return "refused";
+    case CallStatus::NoBackend:
+      return "no SDK back end";
   }
   return "?";
 }

@@ -31,7 +31,9 @@ using Value = std::variant<std::monostate, int32_t, bool, std::string, InstanceR
 
 enum class ValueKind : uint8_t { Void, Int, Bool, String, Object, Proxy };
 
-inline ValueKind KindOf(const Value& v) { return static_cast<ValueKind>(v.index()); }
+inline ValueKind KindOf(const Value& v) {
+  return static_cast<ValueKind>(v.index());
+}
 std::string_view KindName(ValueKind kind);
 
 /// Whether `args` has exactly these kinds (a null object or proxy counts as its kind).

@@ -64,8 +64,12 @@ void EventLog::Close() {
   f.file = nullptr;
 }
 
-bool EventLog::IsOpen() { return F().file != nullptr; }
-uint64_t EventLog::LinesWritten() { return F().lines; }
+bool EventLog::IsOpen() {
+  return F().file != nullptr;
+}
+uint64_t EventLog::LinesWritten() {
+  return F().lines;
+}
 
 void EventLog::Event(std::string_view source, std::string_view name) {
   LogFile& f = F();
@@ -106,13 +110,23 @@ void EventLog::Call(std::string_view source, std::string_view name, std::span<co
     if (i) f.line += ',';
     const Value& v = args[i];
     switch (KindOf(v)) {
-      case ValueKind::Int: f.line += std::to_string(std::get<int32_t>(v)); break;
-      case ValueKind::Bool: f.line += std::get<bool>(v) ? "true" : "false"; break;
-      case ValueKind::String: AppendJsonString(f.line, std::get<std::string>(v)); break;
-      case ValueKind::Void: f.line += "null"; break;
+      case ValueKind::Int:
+        f.line += std::to_string(std::get<int32_t>(v));
+        break;
+      case ValueKind::Bool:
+        f.line += std::get<bool>(v) ? "true" : "false";
+        break;
+      case ValueKind::String:
+        AppendJsonString(f.line, std::get<std::string>(v));
+        break;
+      case ValueKind::Void:
+        f.line += "null";
+        break;
       // Objects and callbacks have no value outside the run: their readable form says what they were.
       case ValueKind::Object:
-      case ValueKind::Proxy: AppendJsonString(f.line, Describe(v)); break;
+      case ValueKind::Proxy:
+        AppendJsonString(f.line, Describe(v));
+        break;
     }
   }
   f.line += ']';
@@ -123,11 +137,21 @@ void EventLog::AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
   for (unsigned char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char esc[8];

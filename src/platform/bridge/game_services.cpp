@@ -30,8 +30,12 @@ GameServicesProvider* Require(std::string_view what) {
 
 }  // namespace
 
-void GameServices::SetProvider(std::shared_ptr<GameServicesProvider> provider) { P() = std::move(provider); }
-GameServicesProvider* GameServices::Provider() { return P().get(); }
+void GameServices::SetProvider(std::shared_ptr<GameServicesProvider> provider) {
+  P() = std::move(provider);
+}
+GameServicesProvider* GameServices::Provider() {
+  return P().get();
+}
 
 void GameServices::Authenticate(std::function<void(bool)> done) {
   auto answer = OnMainThread(std::move(done));
@@ -62,7 +66,8 @@ void GameServices::ReportScore(int64_t score, std::string_view board, std::funct
     answer(false);
 }
 
-void GameServices::ReportProgress(std::string_view achievement, double percent, std::function<void(bool)> done) {
+void GameServices::ReportProgress(std::string_view achievement, double percent,
+                                  std::function<void(bool)> done) {
   auto answer = OnMainThread(std::move(done));
   if (GameServicesProvider* p = Require("reporting an achievement"))
     p->ReportProgress(std::string(achievement), percent, std::move(answer));

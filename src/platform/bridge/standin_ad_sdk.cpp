@@ -8,7 +8,9 @@ namespace {
 
 using K = ValueKind;
 
-bool KnownNetwork(int32_t code) { return code == 0 || code == 1 || code == 6; }
+bool KnownNetwork(int32_t code) {
+  return code == 0 || code == 1 || code == 6;
+}
 
 }  // namespace
 
@@ -38,7 +40,8 @@ CallResult AdSdkStandIn::New(StandInRegistry& registry, std::span<const Value> a
   return CallResult::Success(registry.Track(std::make_shared<Entry>(*this)));
 }
 
-CallResult AdSdkStandIn::Handle(StandInRegistry& registry, std::string_view method, std::span<const Value> args) {
+CallResult AdSdkStandIn::Handle(StandInRegistry& registry, std::string_view method,
+                                std::span<const Value> args) {
   if (method == "setContext") {
     if (!ArgsMatch(args, {K::Object, K::Bool}) || !registry.Resolve(std::get<InstanceRef>(args[0])))
       return CallResult::Failure(CallStatus::Refused);
@@ -46,9 +49,9 @@ CallResult AdSdkStandIn::Handle(StandInRegistry& registry, std::string_view meth
     return CallResult::Success();
   }
   static constexpr std::string_view kMethods[] = {
-      "initAdMobSdk", "initFaceBookSdk", "initIronSourceSdk", "initRewardAd",       "initInterPage",
-      "initBanner",   "startRewardAd",   "showInterPage",     "showBanner",         "hiddenBanner",
-      "setNotchInScreenResult",          "getNotchInScreenResult"};
+      "initAdMobSdk",  "initFaceBookSdk", "initIronSourceSdk",      "initRewardAd",
+      "initInterPage", "initBanner",      "startRewardAd",          "showInterPage",
+      "showBanner",    "hiddenBanner",    "setNotchInScreenResult", "getNotchInScreenResult"};
   bool known = false;
   for (std::string_view m : kMethods) known = known || m == method;
   if (!known) return CallResult::Failure(CallStatus::NoSuchMember);
@@ -120,8 +123,12 @@ CallResult AdSdkStandIn::StartRewardAd(ProxyRef callback) {
       _overlayCallback = callback;
       _elapsed = 0.f;
       break;
-    case AdsMode::Instant: Answer(callback, "rewardAdShowComplete", {std::string("true")}); break;
-    case AdsMode::Skip: Answer(callback, "rewardAdShowComplete", {std::string("false")}); break;
+    case AdsMode::Instant:
+      Answer(callback, "rewardAdShowComplete", {std::string("true")});
+      break;
+    case AdsMode::Skip:
+      Answer(callback, "rewardAdShowComplete", {std::string("false")});
+      break;
     case AdsMode::Error:
     case AdsMode::None:
       Answer(callback, "rewardAdShowError", {std::string("simulated: no video could be shown")});
@@ -147,7 +154,9 @@ CallResult AdSdkStandIn::ShowInterPage(ProxyRef callback) {
       _elapsed = 0.f;
       break;
     case AdsMode::Instant:
-    case AdsMode::Skip: Answer(callback, "interstitialAdShowComplete", {}); break;
+    case AdsMode::Skip:
+      Answer(callback, "interstitialAdShowComplete", {});
+      break;
     case AdsMode::Error:
     case AdsMode::None:
       Answer(callback, "interstitialAdShowError", {std::string("simulated: no interstitial could be shown")});

@@ -15,7 +15,8 @@ class CallRecorderStandIn::Entry final : public StandInObject {
   CallRecorderStandIn& _owner;
 };
 
-CallRecorderStandIn::CallRecorderStandIn(std::string className, std::string source, std::vector<Method> methods)
+CallRecorderStandIn::CallRecorderStandIn(std::string className, std::string source,
+                                         std::vector<Method> methods)
     : _className(std::move(className)), _source(std::move(source)), _methods(std::move(methods)) {}
 
 int CallRecorderStandIn::Count(std::string_view method) const {
@@ -28,7 +29,8 @@ CallResult CallRecorderStandIn::New(StandInRegistry& registry, std::span<const V
   return CallResult::Success(registry.Track(std::make_shared<Entry>(*this)));
 }
 
-CallResult CallRecorderStandIn::CallStatic(StandInRegistry&, std::string_view method, std::span<const Value> args) {
+CallResult CallRecorderStandIn::CallStatic(StandInRegistry&, std::string_view method,
+                                           std::span<const Value> args) {
   return Accept(method, args, true);
 }
 

@@ -28,7 +28,8 @@ class CallRecorderStandIn final : public StandInClass {
   int Count(std::string_view method) const;
 
   CallResult New(StandInRegistry& registry, std::span<const Value> args) override;
-  CallResult CallStatic(StandInRegistry& registry, std::string_view method, std::span<const Value> args) override;
+  CallResult CallStatic(StandInRegistry& registry, std::string_view method,
+                        std::span<const Value> args) override;
 
  private:
   class Entry;

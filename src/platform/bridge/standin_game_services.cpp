@@ -36,7 +36,8 @@ void GameServicesStandIn::ReportScore(int64_t score, std::string board, std::fun
   if (done) done(ok);
 }
 
-void GameServicesStandIn::ReportProgress(std::string achievement, double percent, std::function<void(bool)> done) {
+void GameServicesStandIn::ReportProgress(std::string achievement, double percent,
+                                         std::function<void(bool)> done) {
   bool ok = _authenticated && !achievement.empty();
   if (ok) _progress[std::move(achievement)] = percent;
   if (done) done(ok);

@@ -29,7 +29,9 @@ class GameServicesStandIn final : public GameServicesProvider {
 
   void SetOffline(bool offline) { _offline = offline; }
   /// What the leaderboard screen lists, read when it opens: the game fills it with the player's values.
-  void SetLeaderboardSource(std::function<std::vector<LeaderboardRow>()> source) { _source = std::move(source); }
+  void SetLeaderboardSource(std::function<std::vector<LeaderboardRow>()> source) {
+    _source = std::move(source);
+  }
 
   Screen Showing() const { return _screen; }
   /// The rows read when the leaderboard screen opened.

@@ -5,7 +5,9 @@
 namespace kelvorin::platform::bridge {
 namespace {
 
-bool ValidType(int32_t type) { return type == 1 || type == 2; }
+bool ValidType(int32_t type) {
+  return type == 1 || type == 2;
+}
 
 }  // namespace
 
@@ -31,9 +33,12 @@ void HostActivityStandIn::SetAdLoaded(int32_t type, bool loaded) {
   if (ValidType(type)) _loaded[type] = loaded;
 }
 
-int HostActivityStandIn::ShowAdsCalls(int32_t type) const { return ValidType(type) ? _shown[type] : 0; }
+int HostActivityStandIn::ShowAdsCalls(int32_t type) const {
+  return ValidType(type) ? _shown[type] : 0;
+}
 
-CallResult HostActivityStandIn::CallStatic(StandInRegistry&, std::string_view method, std::span<const Value> args) {
+CallResult HostActivityStandIn::CallStatic(StandInRegistry&, std::string_view method,
+                                           std::span<const Value> args) {
   if (method != "JudgeAdsLoad") return CallResult::Failure(CallStatus::NoSuchMember);
   if (!ArgsMatch(args, {ValueKind::Int}) || !ValidType(std::get<int32_t>(args[0])))
     return CallResult::Failure(CallStatus::Refused);

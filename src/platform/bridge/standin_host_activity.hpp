@@ -22,7 +22,8 @@ class HostActivityStandIn final : public StandInClass {
   void SetAdLoaded(int32_t type, bool loaded);
   int ShowAdsCalls(int32_t type) const;
 
-  CallResult CallStatic(StandInRegistry& registry, std::string_view method, std::span<const Value> args) override;
+  CallResult CallStatic(StandInRegistry& registry, std::string_view method,
+                        std::span<const Value> args) override;
   CallResult GetStatic(StandInRegistry& registry, std::string_view field) override;
 
  private:

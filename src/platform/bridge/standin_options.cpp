@@ -38,9 +38,12 @@ bool IsStandInFlag(std::string_view flag) {
          flag == "--host-activity-frame";
 }
 
-bool StandInFlagTakesValue(std::string_view flag) { return IsStandInFlag(flag) && flag != "--offline"; }
+bool StandInFlagTakesValue(std::string_view flag) {
+  return IsStandInFlag(flag) && flag != "--offline";
+}
 
-bool ApplyStandInFlag(std::string_view flag, std::string_view value, StandInOptions& options, std::string& error) {
+bool ApplyStandInFlag(std::string_view flag, std::string_view value, StandInOptions& options,
+                      std::string& error) {
   if (flag == "--ads") {
     if (auto mode = ParseAdsMode(value)) {
       options.Ads = mode;

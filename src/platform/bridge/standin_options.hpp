@@ -38,19 +38,23 @@ struct StandInOptions {
   /// Analytics events and statistics calls go to this file as JSON lines (--events FILE); empty: nowhere.
   std::string EventsFile;
 
-  AdsMode ResolvedAds(bool windowed) const { return Ads ? *Ads : (windowed ? AdsMode::Watch : AdsMode::Instant); }
+  AdsMode ResolvedAds(bool windowed) const {
+    return Ads ? *Ads : (windowed ? AdsMode::Watch : AdsMode::Instant);
+  }
 };
 
 /// The largest cut-out height --notch accepts.
 inline constexpr int MaxNotchHeight = 640;
 
-/// Whether `flag` is one of the stand-ins' flags (--ads, --notch, --events, --offline, --host-activity-frame).
+/// Whether `flag` is one of the stand-ins' flags (--ads, --notch, --events, --offline,
+/// --host-activity-frame).
 bool IsStandInFlag(std::string_view flag);
 /// Whether the flag takes a value (all but --offline).
 bool StandInFlagTakesValue(std::string_view flag);
 /// Applies one flag to `options`. On a bad value returns false and sets `error` to a message for the user
 /// (the program should stop before anything starts).
-bool ApplyStandInFlag(std::string_view flag, std::string_view value, StandInOptions& options, std::string& error);
+bool ApplyStandInFlag(std::string_view flag, std::string_view value, StandInOptions& options,
+                      std::string& error);
 /// The flags' lines for --help.
 std::string_view StandInFlagsHelp();
 

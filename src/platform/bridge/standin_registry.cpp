@@ -13,7 +13,8 @@ uint32_t NextSerial() {
 
 }  // namespace
 
-StandInObject::StandInObject(std::string className) : _className(std::move(className)), _serial(NextSerial()) {}
+StandInObject::StandInObject(std::string className)
+    : _className(std::move(className)), _serial(NextSerial()) {}
 StandInObject::~StandInObject() = default;
 
 CallResult StandInObject::Call(StandInRegistry&, std::string_view, std::span<const Value>) {
@@ -76,7 +77,9 @@ size_t StandInRegistry::CountCalls(std::string_view className, std::string_view 
   });
 }
 
-bool StandInRegistry::HasClass(std::string_view className) { return Find(className) != nullptr; }
+bool StandInRegistry::HasClass(std::string_view className) {
+  return Find(className) != nullptr;
+}
 
 CallResult StandInRegistry::NewObject(std::string_view className, std::span<const Value> args) {
   StandInClass* c = Find(className);
@@ -84,7 +87,9 @@ CallResult StandInRegistry::NewObject(std::string_view className, std::span<cons
   return Record(className, "<init>", args, std::move(r));
 }
 
-void StandInRegistry::Release(InstanceRef object) { _objects.erase(object.id); }
+void StandInRegistry::Release(InstanceRef object) {
+  _objects.erase(object.id);
+}
 
 std::string StandInRegistry::ClassOf(InstanceRef object) {
   auto o = Resolve(object);

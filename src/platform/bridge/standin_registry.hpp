@@ -38,7 +38,8 @@ class StandInClass {
   virtual ~StandInClass();
   /// A new object (an InstanceRef from StandInRegistry::Track) or a failure.
   virtual CallResult New(StandInRegistry& registry, std::span<const Value> args);
-  virtual CallResult CallStatic(StandInRegistry& registry, std::string_view method, std::span<const Value> args);
+  virtual CallResult CallStatic(StandInRegistry& registry, std::string_view method,
+                                std::span<const Value> args);
   virtual CallResult GetStatic(StandInRegistry& registry, std::string_view field);
   /// Once per frame, main thread, `realDelta` real seconds.
   virtual void BeginFrame(float realDelta) { (void)realDelta; }
@@ -62,7 +63,8 @@ class StandInRegistry final : public Backend {
   StandInRegistry();
   ~StandInRegistry() override;
 
-  /// Makes `stand-in` answer for `className` (replacing an earlier one). One stand-in may serve several names.
+  /// Makes `stand-in` answer for `className` (replacing an earlier one). One stand-in may serve several
+  /// names.
   void Register(std::string className, std::shared_ptr<StandInClass> standIn);
   StandInClass* Find(std::string_view className) const;
 
