@@ -1,0 +1,1 @@
+#include "combat/boss2.hpp"

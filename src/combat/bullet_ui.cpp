@@ -1,0 +1,7 @@
+#include "combat/bullet_ui.hpp"
+
+namespace kelvorin::combat {
+
+void BulletUI::OnFixedUpdate() {}
+
+}  // namespace kelvorin::combat
