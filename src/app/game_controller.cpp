@@ -1,12 +1,15 @@
 #include "app/game_controller.hpp"
 
 #include "app/screen_manager.hpp"
+#include "platform/app/application.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/log/log.hpp"
 #include "platform/time/local_clock.hpp"
 #include "platform/ui/screen.hpp"
 #include "presentation/audio_controller.hpp"
 #include "services/ads_controller.hpp"
 #include "services/analytics_controller.hpp"
+#include "services/config_values.hpp"
 #include "record/preference.hpp"
 #include "ui/dialog_manager.hpp"
 
@@ -20,8 +23,11 @@ Handle<app::ScreenManager> GameController::ScreenManager;
 Handle<presentation::AudioController> GameController::AudioController;
 Handle<services::AdsController> GameController::AdsController;
 Handle<services::AnalyticsController> GameController::AnalyticsController;
+std::string GameController::PackageIdentifier;
 
 void GameController::OnCreate() {
+  if (platform::app::Application* application = platform::app::Application::Current())
+    application->SetTargetFrameRate(60);
   CanvasScale = SCREEN_GRAPHIC_HEIGHT / (float)platform::ui::Screen::Height();
   Node* node = GetNode();
   DialogManager = node->GetComponentInChildren<ui::DialogManager>(true);
@@ -33,6 +39,8 @@ void GameController::OnCreate() {
 
 void GameController::OnStart() {
   BaseController::OnStart();
+  if (platform::app::Application* application = platform::app::Application::Current())
+    application->SetScreenSleepAllowed(false);
   platform::core::Scene::Instance().MarkPersistent(GetNode());
 }
 
@@ -48,6 +56,9 @@ void GameController::OnApplicationQuit() {
   preference.SaveData();
 }
 
-std::string GameController::LinkGame() { return ""; }
+std::string GameController::LinkGame() {
+  platform::log::Error("评价");
+  return services::ConfigValues::Get().StoreAddressPrefix + PackageIdentifier;
+}
 
 }  // namespace kelvorin::app

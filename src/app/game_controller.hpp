@@ -38,6 +38,9 @@ class GameController : public BaseController {
   float CanvasScale = 1.f;
   float HexaScale = 1.f;
 
+  /// The application's package id, which the store page ends with (set by the content at start-up).
+  static std::string PackageIdentifier;
+
   /// The root (BaseController::GameController).
   static app::GameController* Instance() { return BaseController::GameController(); }
   /// The store page of this game: the configured store address prefix followed by the package id.

@@ -298,6 +298,7 @@ void BuildLoadingStage() {
 std::string DialogTemplatePath(const char* className) { return std::string(style::DialogTemplateFolder) + className; }
 
 void RegisterShellContent() {
+  app::GameController::PackageIdentifier = "com.kelvorin.game";
   style::RegisterDialogSprites();
   RegisterShellSprites();
   RegisterDialogTemplates();

@@ -8,6 +8,7 @@
 #include "platform/core/stages.hpp"
 #include "platform/time/local_clock.hpp"
 #include "record/data_game_xml.hpp"
+#include "services/config_values.hpp"
 #include "ui/dialog_manager.hpp"
 
 namespace kelvorin::app {
@@ -70,6 +71,17 @@ TEST_F(ShellStageTest, RootFillsItsSlotsAndSurvivesStageSwitches) {
   ASSERT_TRUE(RunUntil([] { return !ScreenManager::isLoadScreen; }));
   EXPECT_EQ(GameController::ScreenManager.Get(), screens);
   EXPECT_NE(GameController::Instance(), nullptr);
+}
+
+TEST_F(ShellStageTest, StorePageIsThePrefixAndThePackageId) {
+  services::ConfigValues values = services::ConfigValues::Get();
+  services::ConfigValues changed = values;
+  changed.StoreAddressPrefix = "https://store.example/details?id=";
+  services::ConfigValues::Set(changed);
+  GameController::PackageIdentifier = "com.kelvorin.game";
+  EXPECT_EQ(GameController::LinkGame(), "https://store.example/details?id=com.kelvorin.game");
+  EXPECT_TRUE(Logged("评价"));
+  services::ConfigValues::Set(values);
 }
 
 TEST_F(ShellStageTest, SwitchOpensTheStageAFrameAfterItsSceneAndClosesTheCurrentOne) {

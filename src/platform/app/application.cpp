@@ -27,7 +27,6 @@ namespace kelvorin::platform::app {
 namespace {
 
 constexpr float kHeadlessDelta = 1.f / 60.f;
-constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 // Run-time comparisons tolerate the rounding of float frame deltas.
 constexpr double kTimeSlack = 1e-6;
 
@@ -201,12 +200,13 @@ float Application::NextDelta() {
     return kHeadlessDelta;
   }
   // Without vertical sync, wait out the rest of the frame's 1/60 s.
-  if (!render::Renderer::Instance().VsyncEnabled()) {
+  if (!render::Renderer::Instance().VsyncEnabled() && _targetFrameRate > 0) {
+    const double target = 1.0 / (double)_targetFrameRate;
     double elapsed = (double)(SDL_GetPerformanceCounter() - _lastCounter) / (double)frequency;
-    if (elapsed < kTargetFrameSeconds) {
-      double rest = kTargetFrameSeconds - elapsed;
+    if (elapsed < target) {
+      double rest = target - elapsed;
       if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000.0));
-      while ((double)(SDL_GetPerformanceCounter() - _lastCounter) / (double)frequency < kTargetFrameSeconds) {
+      while ((double)(SDL_GetPerformanceCounter() - _lastCounter) / (double)frequency < target) {
       }
     }
   }
@@ -214,6 +214,15 @@ float Application::NextDelta() {
   double delta = (double)(now - _lastCounter) / (double)frequency;
   _lastCounter = now;
   return static_cast<float>(delta);
+}
+
+void Application::SetScreenSleepAllowed(bool allowed) {
+  _screenSleepAllowed = allowed;
+  if (!_window) return;
+  if (allowed)
+    SDL_EnableScreenSaver();
+  else
+    SDL_DisableScreenSaver();
 }
 
 void Application::RunOneFrame(float delta) {

@@ -69,6 +69,14 @@ class Application {
   /// The pause state last delivered to the components.
   bool PauseDelivered() const { return _pauseSent; }
 
+  /// Frames per second a window aims at when vertical sync is off (60 by default; 0 or less: as fast as it
+  /// can). Headless frames always last 1/60 s. Takes effect from the next frame.
+  void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
+  int TargetFrameRate() const { return _targetFrameRate; }
+  /// Whether the display may dim or sleep while the game runs; a window keeps it awake unless allowed. Takes
+  /// effect at once in a window; headless runs have no display.
+  void SetScreenSleepAllowed(bool allowed);
+
   int64_t FramesRun() const { return _framesRun; }
   /// Seconds of run time: the sum of the frame deltas so far.
   double RunTime() const { return _runTime; }
@@ -110,6 +118,8 @@ class Application {
   bool _minimised = false;
 
   // Time.
+  int _targetFrameRate = 60;
+  bool _screenSleepAllowed = false;
   int64_t _framesRun = 0;
   double _runTime = 0.0;
   float _currentDelta = 0.f;
