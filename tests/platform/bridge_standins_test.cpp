@@ -36,11 +36,13 @@ class StandInsTest : public ::testing::Test {
     core::Scene::Instance().Clear();
     time::Time::Reset();
     Bridge::Reset();
+    Bridge::InstallFrameHook();  // answers reach the game in a frame even before any back end is set
     log::ResetOnce();
     previousSink = log::SetSink([](log::Level, std::string_view) {});
   }
   void TearDown() override {
     Bridge::Reset();
+    Bridge::InstallFrameHook();  // answers reach the game in a frame even before any back end is set
     ForgetDesktopStandIns();
     log::SetSink(previousSink);
   }
@@ -141,6 +143,7 @@ TEST_F(StandInsTest, EachModeAnswersARewardedVideoExactlyOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(AdsModeName(c.mode)) + (c.registerPlacement ? "" : ", nothing registered"));
     Bridge::Reset();
+    Bridge::InstallFrameHook();  // answers reach the game in a frame even before any back end is set
     Install(c.mode);
     BridgeObject sdk = ReadySdk();
     if (c.registerPlacement) {
