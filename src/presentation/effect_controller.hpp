@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/base_controller.hpp"
+#include "platform/core/math.hpp"
+#include "platform/core/object.hpp"
+#include "platform/core/templates.hpp"
+
+namespace kelvorin::gameplay {
+class Ball;
+class PlayController;
+}  // namespace kelvorin::gameplay
+namespace kelvorin::combat {
+class Boss;
+class BossHit;
+}  // namespace kelvorin::combat
+
+namespace kelvorin::presentation {
+
+/// The play stage's effect spawner: every request makes a fresh copy of an effect template under the
+/// controller's node (expected at the world origin, unrotated and unscaled), and each copy animates
+/// and destroys itself. Reached as PlayController.EffectController.
+class EffectController : public app::BaseController {
+ public:
+  // Scene-editor fields (set by the play stage's builder).
+  platform::core::Handle<gameplay::PlayController> PlayController;
+  platform::core::Template PrefabExplo;
+  platform::core::Template PrefabDust;
+  platform::core::Template Blood;
+  platform::core::Template RocketEffect;
+  platform::core::Template TextBlood;
+  platform::core::Template PowerUp;
+
+  /// A ball destroyed, or swept off the field when a boss is beaten.
+  void StartExploEffect(gameplay::Ball* ball);
+  /// A ball touches the ground.
+  void StartDustEffect(gameplay::Ball* ball);
+  /// Drops of the ball's colour; fewer the faster the cannon fires.
+  void StartBleed(gameplay::Ball* ball);
+  /// Drops of the boss's blood colour.
+  void StartBleed(combat::BossHit* bossHit);
+  /// A floating damage number over the boss's hit zone.
+  void StartTextBlood(int32_t value, combat::Boss* boss);
+  /// A copy of the bomb's own blast template at `position` (world units).
+  void StartBombEff(platform::core::Vec3 position, const platform::core::Template& bombEffect);
+  /// The rocket blast and its sound at `position` (world units).
+  void StartRocketEff(platform::core::Vec3 position);
+  /// The flash over the cannon at `position` (world units).
+  void StartPowerUpEff(platform::core::Vec3 position);
+
+  /// Drops per hit at cannon fire speed `fireSpeed` (bullets per second): 1 from 50, 2 from 20, 3 from
+  /// 10, else 4 or 5 (drawn at random).
+  static int DropCount(float fireSpeed);
+
+ private:
+  void SpawnDrops(platform::core::Vec3 target, platform::core::Vec2 size, platform::core::Color color);
+  platform::core::Node* Make(const platform::core::Template& effect);
+};
+
+}  // namespace kelvorin::presentation
