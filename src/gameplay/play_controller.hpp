@@ -69,6 +69,8 @@ class PlayController : public app::StageController {
 
  private:
   bool _secondChance = false;
+  /// The ordinary game-over path has run in this run (a later GameOver call is ignored).
+  bool _lost = false;
 
  public:
   /// Coins picked up in this run; paid out only by the game-over dialog of a lost run.
@@ -136,6 +138,11 @@ class PlayController : public app::StageController {
   void SavePlayData();
   void StartTurn();
 
+  /// The highest level index the formulas are fed; a record beyond it plays this level.
+  static constexpr int32_t MaxLevelIndex = 99998;
+  /// The record's CurrentLevel held within [0, MaxLevelIndex] (a value outside is logged once).
+  static int32_t CurrentLevelIndex();
+
   /// Seconds spent in PLAYING during this run.
   float TimePlay() const { return _timePlay; }
   int32_t BackgroundId() const { return _backgroundId; }
@@ -145,6 +152,8 @@ class PlayController : public app::StageController {
 
  private:
   platform::routine::Routine WinSequence();
+  /// The current cannon's id: the copy's, or the record's before a copy exists.
+  int32_t CurrentCanonId() const;
   void RegisterProviders();
   static void UnregisterProviders();
 };
