@@ -1,0 +1,120 @@
+#include "ui/dialog_idle_earn.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "app/game_controller.hpp"
+#include "app/game_state.hpp"
+#include "app/screen_manager.hpp"
+#include "gameplay/play_controller.hpp"
+#include "platform/core/mathf.hpp"
+#include "platform/log/log.hpp"
+#include "platform/time/local_clock.hpp"
+#include "record/preference.hpp"
+#include "services/ads_manager.hpp"
+#include "ui/dialog_game_over.hpp"
+#include "ui/menu_ui.hpp"
+
+namespace kelvorin::ui {
+
+namespace core = platform::core;
+using platform::core::Mathf::SaturateToInt;
+
+core::Handle<DialogIdleEarn> DialogIdleEarn::Ins;
+
+namespace {
+
+gameplay::PlayController* Play() {
+  if (app::ScreenManager* screens = app::GameController::ScreenManager.Get())
+    if (gameplay::PlayController* play = screens->PlayController.Get()) return play;
+  return app::GameState::PlayController();
+}
+
+void PayCoins(int64_t coin) {
+  int32_t amount = (int32_t)std::clamp<int64_t>(coin, 0, INT32_MAX);
+  gameplay::PlayController* play = Play();
+  if (ui::MenuUI* menu = play ? play->MenuUI.Get() : nullptr) {
+    menu->StartAddCoinEffect(amount);
+    return;
+  }
+  record::DataGame& data = record::Preference::Instance().DataGame;
+  data.Coin = (int32_t)std::clamp<int64_t>((int64_t)data.Coin + amount, INT32_MIN, INT32_MAX);
+}
+
+}  // namespace
+
+void DialogIdleEarn::TripleGoldCoinsOffline::rewardAdShowComplete(const std::string& Finish) {
+  if (DialogIdleEarn* dialog = Ins.Get()) dialog->showRewardAdSuccess(Finish);
+}
+
+void DialogIdleEarn::TripleGoldCoinsOffline::rewardAdShowError(const std::string& Error) { RewardVideoError(Error); }
+
+int32_t DialogIdleEarn::EarnFor(double secondsAway, int32_t currentLevel, float coinUpgradePower,
+                                float coinUpgradeSpeed, float firePower) {
+  int32_t raw = SaturateToInt(secondsAway / 300.0 * ((double)currentLevel + 1.0));
+  float cap = std::min((coinUpgradePower + coinUpgradeSpeed) * firePower, MaxEarn);
+  // A clock set back, or a damaged record, must never take coins away.
+  return std::max(0, SaturateToInt(std::min((float)raw, cap)));
+}
+
+void DialogIdleEarn::OnCreate() {
+  Popup::OnCreate();
+  Ins = this;
+}
+
+void DialogIdleEarn::OnStart() {
+  Popup::OnStart();
+  core::Handle<DialogIdleEarn> self(this);
+  if (ButtonCollect)
+    ButtonCollect->OnClick.AddListener([self] {
+      if (self) self->Collect();
+    });
+  if (ButtonX3)
+    ButtonX3->OnClick.AddListener([self] {
+      if (self) self->WatchX3();
+    });
+}
+
+void DialogIdleEarn::Show() {
+  platform::log::Info("IDEL earn....");
+  Popup::Show();
+  record::DataGame& data = record::Preference::Instance().DataGame;
+  int64_t now = platform::time::LocalClock::NowTicks();
+  double seconds = (double)(now - data.LastOnlineTime) / 1e7;
+  _coinEarn = EarnFor(seconds, data.CurrentLevel, data.CoinUpgradePower, data.CoinUpgradeSpeed, data.FirePower);
+  if (TextCoin) TextCoin->SetText(std::to_string(_coinEarn));
+  data.LastOnlineTime = now;
+  _paid = false;
+}
+
+void DialogIdleEarn::Collect() {
+  if (_paid) return;
+  _paid = true;
+  Hide();
+  PayCoins(_coinEarn);
+}
+
+void DialogIdleEarn::WatchX3() {
+  services::AdsManager* ads = services::AdsManager::Ins.Get();
+  if (!ads) {
+    RewardVideoError("no ad manager");
+    return;
+  }
+  auto callback = std::make_shared<TripleGoldCoinsOffline>();
+  callback->SetOwner(*this);
+  ads->ShowRewardAd(callback);
+}
+
+void DialogIdleEarn::showRewardAdSuccess(const std::string& Finish) {
+  if (!RewardVideoFinished(Finish) || _paid) return;
+  _paid = true;
+  Hide();
+  PayCoins((int64_t)_coinEarn * 3);
+}
+
+void DialogIdleEarn::rewardAdShowComplete(const std::string& Finish) { showRewardAdSuccess(Finish); }
+
+void DialogIdleEarn::rewardAdShowError(const std::string& Error) { RewardVideoError(Error); }
+
+}  // namespace kelvorin::ui

@@ -1,0 +1,100 @@
+#include "ui/dialog_second_chance.hpp"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/game_controller.hpp"
+#include "app/game_state.hpp"
+#include "app/screen_manager.hpp"
+#include "gameplay/play_controller.hpp"
+#include "platform/core/mathf.hpp"
+#include "platform/time/game_time.hpp"
+#include "record/preference.hpp"
+#include "services/ads_manager.hpp"
+#include "services/analytics_controller.hpp"
+#include "ui/dialog_game_over.hpp"
+
+namespace kelvorin::ui {
+
+namespace core = platform::core;
+
+core::Handle<DialogSecondChance> DialogSecondChance::Ins;
+
+namespace {
+
+gameplay::PlayController* Play() {
+  if (app::ScreenManager* screens = app::GameController::ScreenManager.Get())
+    if (gameplay::PlayController* play = screens->PlayController.Get()) return play;
+  return app::GameState::PlayController();
+}
+
+}  // namespace
+
+void DialogSecondChance::Resurrection::rewardAdShowComplete(const std::string& Finish) {
+  if (DialogSecondChance* dialog = Ins.Get()) dialog->showRewardAdSuccess(Finish);
+}
+
+void DialogSecondChance::Resurrection::rewardAdShowError(const std::string& Error) { RewardVideoError(Error); }
+
+void DialogSecondChance::OnCreate() {
+  Popup::OnCreate();
+  Ins = this;
+}
+
+void DialogSecondChance::OnStart() {
+  Popup::OnStart();
+  core::Handle<DialogSecondChance> self(this);
+  if (ButtonSecondChance)
+    ButtonSecondChance->OnClick.AddListener([self] {
+      if (self) self->SecondChance();
+    });
+}
+
+void DialogSecondChance::Show() {
+  Popup::Show();
+  _end = false;
+  _time = CountdownSeconds;
+}
+
+void DialogSecondChance::OnUpdate() {
+  if (_end) return;
+  _time -= platform::time::Time::deltaTime();
+  if (TextTime) {
+    char digit[12];
+    int32_t shown = core::Mathf::SaturateToInt(_time > 0.f ? _time : 0.f);
+    int n = std::snprintf(digit, sizeof digit, "%d", shown);
+    TextTime->SetText(std::string_view(digit, (size_t)n));
+  }
+  if (_time <= 0.f) {
+    _time = 0.f;
+    _end = true;
+    Hide();
+    if (gameplay::PlayController* play = Play()) play->GameOver();
+  }
+}
+
+void DialogSecondChance::SecondChance() {
+  if (_end) return;
+  services::AdsManager* ads = services::AdsManager::Ins.Get();
+  if (!ads) {
+    RewardVideoError("no ad manager");
+    return;
+  }
+  auto callback = std::make_shared<Resurrection>();
+  callback->SetOwner(*this);
+  ads->ShowRewardAd(callback);
+}
+
+void DialogSecondChance::showRewardAdSuccess(const std::string& Finish) {
+  if (!RewardVideoFinished(Finish)) return;
+  // A video that ends after the countdown ran out revives nothing: the run is already over.
+  if (_end) return;
+  _end = true;
+  Hide();
+  gameplay::PlayController* play = Play();
+  if (play) play->SecondChance();
+  if (services::AnalyticsController* analytics = app::GameController::AnalyticsController.Get())
+    analytics->LogEvent("use_second_chance", "level", (float)record::Preference::Instance().DataGame.CurrentLevel);
+}
+
+}  // namespace kelvorin::ui

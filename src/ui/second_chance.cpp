@@ -1,0 +1,19 @@
+#include "ui/second_chance.hpp"
+
+#include "app/game_controller.hpp"
+#include "platform/time/game_time.hpp"
+#include "ui/dialog_game_over.hpp"
+#include "ui/dialog_manager.hpp"
+#include "ui/dialog_second_chance.hpp"
+
+namespace kelvorin::ui {
+
+void SecondChance::rewardAdShowComplete(const std::string& Finish) {
+  platform::time::Time::SetTimeScale(1.f);
+  if (DialogManager* dialogs = app::GameController::DialogManager.Get())
+    if (DialogSecondChance* dialog = dialogs->DialogSecondChance()) dialog->showRewardAdSuccess(Finish);
+}
+
+void SecondChance::rewardAdShowError(const std::string& Error) { RewardVideoError(Error); }
+
+}  // namespace kelvorin::ui
