@@ -7,6 +7,10 @@
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/tween/tween.hpp"
 
+namespace kelvorin::presentation {
+class EffectController;
+}
+
 namespace kelvorin::combat {
 
 /// A bomb dropped by the moving boss. Its node carries the tag "bomb", which the cannon treats like a
@@ -31,6 +35,7 @@ class BombBoss : public app::BaseController {
   bool Exploding() const { return _exploding; }
 
  private:
+  presentation::EffectController* Effects() const;
   bool _exploding = false;
 };
 

@@ -60,7 +60,6 @@ class Boss : public app::BaseController {
   virtual void HitEffect() {}
   /// Called by the play field when the boss has landed.
   virtual void StartMove() {}
-  void OnDestroy() override;
 
   void SetOrigilHearth(float hearth);
   /// Sets the health; at 0 the boss dies and the fight ends. Reports the share taken to the progress bar.
@@ -82,8 +81,9 @@ class Boss : public app::BaseController {
   platform::routine::Routine _Die();
   gameplay::PlayController* Controller();
   gameplay::FrameGame* Field();
-  /// Drops `min` to `max` coins (drawn as the shower rule says) around the boss.
-  void DropCoins(int32_t min, int32_t max);
+  /// Drops coins around the boss: before each coin an integer is drawn from [least, bound) and the shower
+  /// stops once that many have fallen.
+  void DropCoins(int32_t least, int32_t bound);
   void PlaySound(const char* path);
 
  private:

@@ -22,6 +22,7 @@ class Boss1 : public combat::Boss {
  private:
   SlotRef _slotEye;
   platform::tween::Tween _tween;
+  platform::tween::Tween _fadeOut;
 
  public:
   void OnCreate() override;

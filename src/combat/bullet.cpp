@@ -1,12 +1,72 @@
 #include "combat/bullet.hpp"
 
+#include "combat/boss.hpp"
+#include "combat/boss_hit.hpp"
+#include "combat/canon.hpp"
+#include "gameplay/ball.hpp"
+#include "platform/core/mathf.hpp"
+#include "platform/time/game_time.hpp"
+#include "platform/tween/shortcuts.hpp"
+#include "presentation/vemo_pool.hpp"
+
 namespace kelvorin::combat {
 
-float Bullet::Width() const { return 0.f; }
-void Bullet::SetInfo(combat::Canon*, float) {}
-void Bullet::BulletBehavior(float) {}
-void Bullet::Despawn() {}
-void Bullet::OnFixedUpdate() {}
-void Bullet::OnTriggerEnter(platform::core::Component&) {}
+namespace core = platform::core;
+namespace Mathf = platform::core::Mathf;
+using core::Vec3;
+
+float Bullet::Width() const {
+  float width = BoxShape ? BoxShape->Size().x : 0.f;
+  return width * GetNode()->LocalScale().x * 5.f * 0.25f;
+}
+
+void Bullet::SetInfo(combat::Canon* canon, float yLimit) {
+  _velocity = Vec3(canon->BulletVelocity);
+  _yLimit = yLimit;
+  _damage = canon->FirePower;
+  core::Node* node = GetNode();
+  Vec3 position = node->Position();
+  float slotX = position.x;
+  core::Node* muzzle = canon->BulletEmiter.Get();
+  position.x = muzzle ? muzzle->Position().x : canon->GetNode()->Position().x;
+  node->SetPosition(position);
+  _tween = platform::tween::MoveX(node, slotX, 0.1f);
+}
+
+void Bullet::BulletBehavior(float deltaTime) {
+  core::Node* node = GetNode();
+  float angle = node->Angle() * Mathf::Deg2Rad;
+  float step = _velocity.y * deltaTime;
+  Vec3 position = node->Position();
+  position.x += -Mathf::Sin(angle) * step;
+  position.y += Mathf::Cos(angle) * step;
+  node->SetPosition(position);
+  float height = BoxShape ? BoxShape->Size().y * Mathf::Abs(node->LossyScale().y) : 0.f;
+  if (position.y > _yLimit + height) Despawn();
+}
+
+void Bullet::Despawn() {
+  presentation::VemoPool::Despawn(GetNode());
+  _tween.Kill();
+}
+
+void Bullet::OnFixedUpdate() { BulletBehavior(platform::time::Time::fixedDeltaTime); }
+
+void Bullet::OnTriggerEnter(core::Component& other) {
+  if (!GetNode()->ActiveInHierarchy()) return;
+  core::Node* node = other.GetNode();
+  if (node->Tag == "ball") {
+    gameplay::Ball* ball = node->GetComponentInParent<gameplay::Ball>();
+    if (!ball || !ball->OnFrameGame()) return;
+    Despawn();
+    ball->Bleed(_damage);
+  } else if (node->Tag == "bosshit") {
+    combat::BossHit* hit = node->GetComponent<combat::BossHit>();
+    combat::Boss* boss = hit ? hit->Boss.Get() : nullptr;
+    if (!boss) return;
+    Despawn();
+    boss->Bleed(_damage);
+  }
+}
 
 }  // namespace kelvorin::combat

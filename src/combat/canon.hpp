@@ -11,6 +11,7 @@
 #include "platform/core/object.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/physics/collider2d.hpp"
+#include "platform/tween/tween.hpp"
 
 namespace kelvorin::gameplay {
 class PlayController;
@@ -107,6 +108,8 @@ class Canon : public platform::core::Component {
 
  private:
   gameplay::PlayController* Controller();
+  /// The power-up shake, completed before a new one starts so rapid upgrades never leave the scale off.
+  platform::tween::Tween _powerUp;
   void ShowPlugin(bool visible);
   void RegisterProvider();
 };
