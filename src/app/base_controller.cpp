@@ -60,7 +60,9 @@ void BaseController::TweenNumber(int to, platform::ui::Text* text) {
   TweenNumber(from, to, text, 0.5f);
 }
 
-void BaseController::TweenNumber(int from, int to, platform::ui::Text* text) { TweenNumber(from, to, text, 0.5f); }
+void BaseController::TweenNumber(int from, int to, platform::ui::Text* text) {
+  TweenNumber(from, to, text, 0.5f);
+}
 
 void BaseController::TweenNumber(int from, int to, platform::ui::Text* text, float time) {
   if (!text) return;
@@ -69,8 +71,8 @@ void BaseController::TweenNumber(int from, int to, platform::ui::Text* text, flo
                       [value, text](float v) {
                         *value = v;
                         char digits[16];
-                        auto [end, error] =
-                            std::to_chars(digits, digits + sizeof digits, platform::core::Mathf::RoundToInt(v));
+                        auto [end, error] = std::to_chars(digits, digits + sizeof digits,
+                                                          platform::core::Mathf::RoundToInt(v));
                         (void)error;
                         text->SetText(std::string_view(digits, (size_t)(end - digits)));
                       },
@@ -79,6 +81,8 @@ void BaseController::TweenNumber(int from, int to, platform::ui::Text* text, flo
       .SetTarget(*text);
 }
 
-void BaseController::OnStart() { CurrentParrent = GetNode()->Parent(); }
+void BaseController::OnStart() {
+  CurrentParrent = GetNode()->Parent();
+}
 
 }  // namespace kelvorin::app

@@ -36,7 +36,8 @@ class BaseController : public platform::core::Component {
   /// A new image node under `parent` (local values kept) showing the sprite at `resource` at its own size
   /// and local scale 1.
   static platform::ui::Image* CreateImage(std::string_view resource, platform::core::Node* parent);
-  static platform::ui::Image* CreateImage(const platform::render::Sprite* sprite, platform::core::Node* parent);
+  static platform::ui::Image* CreateImage(const platform::render::Sprite* sprite,
+                                          platform::core::Node* parent);
 
   /// Puts the node back under CurrentParrent, if it was recorded and still exists (world pose kept).
   void ResetParrent();

@@ -7,10 +7,10 @@
 #include "platform/time/local_clock.hpp"
 #include "platform/ui/screen.hpp"
 #include "presentation/audio_controller.hpp"
+#include "record/preference.hpp"
 #include "services/ads_controller.hpp"
 #include "services/analytics_controller.hpp"
 #include "services/config_values.hpp"
-#include "record/preference.hpp"
 #include "ui/dialog_manager.hpp"
 
 namespace kelvorin::app {

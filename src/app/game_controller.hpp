@@ -14,7 +14,7 @@ class AudioController;
 namespace kelvorin::services {
 class AdsController;
 class AnalyticsController;
-}
+}  // namespace kelvorin::services
 
 namespace kelvorin::app {
 

@@ -21,8 +21,8 @@ platform::core::Handle<gameplay::PlayController> GameState::_playController;
 namespace {
 
 tween::Tween MoveLocalY(Node* node, float y, float duration) {
-  return tween::ToAxis([node] { return node->LocalPosition(); }, [node](Vec3 p) { node->SetLocalPosition(p); }, y, 1,
-                       duration)
+  return tween::ToAxis([node] { return node->LocalPosition(); },
+                       [node](Vec3 p) { node->SetLocalPosition(p); }, y, 1, duration)
       .SetTarget(*node)
       .SetEase(tween::Ease::OutQuad);
 }

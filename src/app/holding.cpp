@@ -4,6 +4,8 @@
 
 namespace kelvorin::app {
 
-void Holding::OnCreate() { platform::core::Scene::Instance().MarkPersistent(GetNode()); }
+void Holding::OnCreate() {
+  platform::core::Scene::Instance().MarkPersistent(GetNode());
+}
 
 }  // namespace kelvorin::app

@@ -20,7 +20,8 @@ void MainController::Play() {
   if (app::ScreenManager* screens = GameController::ScreenManager.Get()) {
     screens->OpenStage(StateGame::PLAY);
   } else {
-    platform::log::Once(platform::log::Level::Error, "MainController.Play", "MainController.Play: no ScreenManager");
+    platform::log::Once(platform::log::Level::Error, "MainController.Play",
+                        "MainController.Play: no ScreenManager");
   }
 }
 

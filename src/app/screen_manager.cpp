@@ -22,14 +22,19 @@ bool ScreenManager::isLoadScreen = false;
 
 const char* ScreenManager::SceneName(StateGame stateGame) {
   switch (stateGame) {
-    case StateGame::MAIN: return "Main";
-    case StateGame::PLAY: return "Play";
-    case StateGame::LOAD: break;
+    case StateGame::MAIN:
+      return "Main";
+    case StateGame::PLAY:
+      return "Play";
+    case StateGame::LOAD:
+      break;
   }
   return "";
 }
 
-void ScreenManager::OpenStage(StateGame stateGame) { OpenStage(stateGame, nullptr); }
+void ScreenManager::OpenStage(StateGame stateGame) {
+  OpenStage(stateGame, nullptr);
+}
 
 void ScreenManager::OpenStage(StateGame stateGame, CallBack callBack) {
   if (stateGame == StateGame::LOAD) {

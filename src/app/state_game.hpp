@@ -14,9 +14,12 @@ enum class StateGame : int32_t {
 /// "LOAD", "MAIN" or "PLAY".
 inline const char* StateGameName(StateGame state) {
   switch (state) {
-    case StateGame::LOAD: return "LOAD";
-    case StateGame::MAIN: return "MAIN";
-    case StateGame::PLAY: return "PLAY";
+    case StateGame::LOAD:
+      return "LOAD";
+    case StateGame::MAIN:
+      return "MAIN";
+    case StateGame::PLAY:
+      return "PLAY";
   }
   return "LOAD";
 }

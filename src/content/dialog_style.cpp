@@ -11,9 +11,9 @@ namespace kelvorin::content::dialog_style {
 using core::Color;
 using core::Vec2;
 using platform::render::Image;
-using platform::render::Sprites;
 using platform::render::SpriteBorder;
 using platform::render::SpriteOptions;
+using platform::render::Sprites;
 
 namespace {
 
@@ -24,12 +24,18 @@ struct Gradient {
 
 Gradient ButtonGradient(ButtonColor color) {
   switch (color) {
-    case ButtonColor::Green: return {Color::FromBytes(140, 238, 92), Color::FromBytes(38, 170, 62)};
-    case ButtonColor::Orange: return {Color::FromBytes(255, 196, 64), Color::FromBytes(246, 112, 24)};
-    case ButtonColor::Blue: return {Color::FromBytes(96, 206, 255), Color::FromBytes(30, 120, 230)};
-    case ButtonColor::Red: return {Color::FromBytes(255, 120, 120), Color::FromBytes(214, 46, 64)};
-    case ButtonColor::Purple: return {Color::FromBytes(200, 130, 255), Color::FromBytes(120, 60, 220)};
-    case ButtonColor::Grey: return {Color::FromBytes(200, 200, 214), Color::FromBytes(120, 120, 140)};
+    case ButtonColor::Green:
+      return {Color::FromBytes(140, 238, 92), Color::FromBytes(38, 170, 62)};
+    case ButtonColor::Orange:
+      return {Color::FromBytes(255, 196, 64), Color::FromBytes(246, 112, 24)};
+    case ButtonColor::Blue:
+      return {Color::FromBytes(96, 206, 255), Color::FromBytes(30, 120, 230)};
+    case ButtonColor::Red:
+      return {Color::FromBytes(255, 120, 120), Color::FromBytes(214, 46, 64)};
+    case ButtonColor::Purple:
+      return {Color::FromBytes(200, 130, 255), Color::FromBytes(120, 60, 220)};
+    case ButtonColor::Grey:
+      return {Color::FromBytes(200, 200, 214), Color::FromBytes(120, 120, 140)};
   }
   return {Color::White(), Color::White()};
 }
@@ -60,12 +66,18 @@ Image GlossyRoundedRect(int width, int height, float radius, Gradient gradient, 
 
 const char* ButtonSprite(ButtonColor color) {
   switch (color) {
-    case ButtonColor::Green: return "UI/Common/ButtonGreen";
-    case ButtonColor::Orange: return "UI/Common/ButtonOrange";
-    case ButtonColor::Blue: return "UI/Common/ButtonBlue";
-    case ButtonColor::Red: return "UI/Common/ButtonRed";
-    case ButtonColor::Purple: return "UI/Common/ButtonPurple";
-    case ButtonColor::Grey: return "UI/Common/ButtonGrey";
+    case ButtonColor::Green:
+      return "UI/Common/ButtonGreen";
+    case ButtonColor::Orange:
+      return "UI/Common/ButtonOrange";
+    case ButtonColor::Blue:
+      return "UI/Common/ButtonBlue";
+    case ButtonColor::Red:
+      return "UI/Common/ButtonRed";
+    case ButtonColor::Purple:
+      return "UI/Common/ButtonPurple";
+    case ButtonColor::Grey:
+      return "UI/Common/ButtonGrey";
   }
   return "UI/Common/ButtonGreen";
 }
@@ -95,8 +107,8 @@ void RegisterDialogSprites() {
   Sprites::Register(
       RibbonSprite,
       [] {
-        return GlossyRoundedRect(128, 96, 30.f, {Color::FromBytes(255, 206, 74), Color::FromBytes(250, 124, 30)},
-                                 5.f, 0.28f);
+        return GlossyRoundedRect(
+            128, 96, 30.f, {Color::FromBytes(255, 206, 74), Color::FromBytes(250, 124, 30)}, 5.f, 0.28f);
       },
       Sliced(44.f));
   for (ButtonColor color : {ButtonColor::Green, ButtonColor::Orange, ButtonColor::Blue, ButtonColor::Red,
@@ -139,8 +151,8 @@ pui::Text* BuildText(core::Node* parent, std::string name, std::string_view text
   return label;
 }
 
-pui::Image* BuildImage(core::Node* parent, std::string name, std::string_view spritePath, Vec2 position, Vec2 size,
-                       Color color) {
+pui::Image* BuildImage(core::Node* parent, std::string name, std::string_view spritePath, Vec2 position,
+                       Vec2 size, Color color) {
   pui::RectTransform* rect = Place(parent, std::move(name), position, size);
   auto* image = rect->GetNode()->AddComponent<pui::Image>();
   image->Sprite = Sprites::Get(spritePath);
@@ -181,13 +193,13 @@ DialogFrame BuildDialogFrame(core::Node* parent, std::string name, std::string_v
   return frame;
 }
 
-pui::Button* BuildButton(core::Node* parent, std::string name, std::string_view label, Vec2 position, Vec2 size,
-                         ButtonColor color, int fontSize) {
+pui::Button* BuildButton(core::Node* parent, std::string name, std::string_view label, Vec2 position,
+                         Vec2 size, ButtonColor color, int fontSize) {
   pui::Image* image = BuildImage(parent, std::move(name), ButtonSprite(color), position, size);
   auto* button = image->GetNode()->AddComponent<pui::Button>();
   if (!label.empty())
-    BuildText(image->GetNode(), "Text", label, fontSize, {0.f, 4.f}, {size.x - 24.f, size.y - 16.f}, TextLight,
-              pui::TextAnchor::MiddleCenter, 4.f);
+    BuildText(image->GetNode(), "Text", label, fontSize, {0.f, 4.f}, {size.x - 24.f, size.y - 16.f},
+              TextLight, pui::TextAnchor::MiddleCenter, 4.f);
   return button;
 }
 

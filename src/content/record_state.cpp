@@ -118,7 +118,8 @@ Field Cannons() {
                 if (key == "IsOpen" && member.IsBool()) {
                   c.IsOpen = member.AsBool();
                 } else if (key == "NumTry" || key == "Id") {
-                  auto v = WholeNumber(member, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+                  auto v = WholeNumber(member, std::numeric_limits<int32_t>::min(),
+                                       std::numeric_limits<int32_t>::max());
                   if (!v) return form;
                   (key == "NumTry" ? c.NumTry : c.Id) = (int32_t)*v;
                 } else {

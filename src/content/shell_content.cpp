@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "app/game_controller.hpp"
+#include "app/holding.hpp"
 #include "app/load_controller.hpp"
 #include "app/main_controller.hpp"
-#include "app/holding.hpp"
 #include "app/screen_manager.hpp"
 #include "content/dialog_style.hpp"
 #include "content/game_setup.hpp"
@@ -65,8 +65,10 @@ constexpr int HintLayer = 200;
 void RegisterShellSprites() {
   Sprites::Register(BackgroundSprite, [] {
     Image image(720, 1280);
-    image.FillLinearGradient({0.f, 0.f, 720.f, 1280.f}, Color::FromBytes(52, 28, 140), Color::FromBytes(196, 54, 146));
-    image.FillRadialGradient({360.f, 420.f}, 520.f, Color(1.f, 0.85f, 0.45f, 0.30f), Color(1.f, 0.6f, 0.8f, 0.f));
+    image.FillLinearGradient({0.f, 0.f, 720.f, 1280.f}, Color::FromBytes(52, 28, 140),
+                             Color::FromBytes(196, 54, 146));
+    image.FillRadialGradient({360.f, 420.f}, 520.f, Color(1.f, 0.85f, 0.45f, 0.30f),
+                             Color(1.f, 0.6f, 0.8f, 0.f));
     // A few numbered balls drifting at the edges, as on the field.
     struct Ball {
       Vec2 at;
@@ -85,11 +87,12 @@ void RegisterShellSprites() {
       Image ball((int)(b.radius * 2.f + 12.f), (int)(b.radius * 2.f + 12.f));
       Vec2 c{b.radius + 6.f, b.radius + 6.f};
       ball.FillCircle(c, b.radius, b.color);
-      ball.FillEllipse({c.x, c.y - b.radius * 0.45f}, {b.radius * 0.6f, b.radius * 0.3f}, Color(1.f, 1.f, 1.f, 0.3f));
+      ball.FillEllipse({c.x, c.y - b.radius * 0.45f}, {b.radius * 0.6f, b.radius * 0.3f},
+                       Color(1.f, 1.f, 1.f, 0.3f));
       ball.Outline(5.f, style::OutlineDark);
       float size = b.radius * 0.9f;
-      ball.DrawText(b.number, {c.x, c.y - size * 0.62f}, platform::render::Fonts::Default(), size, Color::White(),
-                    platform::render::TextAlign::Center, 4.f, style::OutlineDark);
+      ball.DrawText(b.number, {c.x, c.y - size * 0.62f}, platform::render::Fonts::Default(), size,
+                    Color::White(), platform::render::TextAlign::Center, 4.f, style::OutlineDark);
       image.Blit(ball, (int)(b.at.x - c.x), (int)(b.at.y - c.y), Color(1.f, 1.f, 1.f, 0.9f));
     }
     return image;
@@ -150,8 +153,8 @@ void BuildTitle(Node* parent, Vec2 at) {
                    Color::FromBytes(34, 20, 64, 200), pui::TextAnchor::MiddleCenter, 8.f);
   style::BuildText(parent, "Title", "KELVORIN", 118, at, {700.f, 160.f}, style::TextGold,
                    pui::TextAnchor::MiddleCenter, 8.f);
-  style::BuildText(parent, "Tagline", "SPLIT THEM ALL!", 40, {at.x, at.y - 110.f}, {600.f, 60.f}, style::TextLight,
-                   pui::TextAnchor::MiddleCenter, 4.f);
+  style::BuildText(parent, "Tagline", "SPLIT THEM ALL!", 40, {at.x, at.y - 110.f}, {600.f, 60.f},
+                   style::TextLight, pui::TextAnchor::MiddleCenter, 4.f);
 }
 
 void BuildHint(Node* hintRoot) {
@@ -193,9 +196,8 @@ void BuildMainStage() {
   pui::RectTransform* layout = Stretched(canvas->GetNode(), "LayoutRect");
   main->LayoutRect = layout;
   BuildTitle(layout->GetNode(), {0.f, 240.f});
-  main->ButtonPlay =
-      style::BuildButton(layout->GetNode(), "ButtonPlay", "PLAY", {0.f, -260.f}, {380.f, 140.f},
-                         style::ButtonColor::Green, 64);
+  main->ButtonPlay = style::BuildButton(layout->GetNode(), "ButtonPlay", "PLAY", {0.f, -260.f},
+                                        {380.f, 140.f}, style::ButtonColor::Green, 64);
 }
 
 /// Until the play stage's builder is registered: a stage whose controller only opens.
@@ -243,23 +245,28 @@ void RegisterDialogTemplates() {
   core::Templates::Register(DialogTemplatePath("FeatureNotOpen"), [](Node* parent) {
     style::DialogFrame frame = style::BuildDialogFrame(parent, "FeatureNotOpen", "NOTICE", {640.f, 460.f});
     auto* notice = style::AttachPopup<ui::FeatureNotOpen>(frame);
-    notice->TextContent = style::BuildText(frame.Body->GetNode(), "TextContent", "", 32, {0.f, 50.f},
-                                           {560.f, 160.f}, style::TextLight, pui::TextAnchor::MiddleCenter, 3.f);
+    notice->TextContent =
+        style::BuildText(frame.Body->GetNode(), "TextContent", "", 32, {0.f, 50.f}, {560.f, 160.f},
+                         style::TextLight, pui::TextAnchor::MiddleCenter, 3.f);
     notice->ButtonDone = style::BuildButton(frame.Body->GetNode(), "ButtonDone", "OK", {0.f, -120.f},
                                             {260.f, 100.f}, style::ButtonColor::Green, 44);
     return frame.Root;
   });
   // Dialogs whose own screens come later open and close as plain notices.
-  RegisterPlainDialog<ui::DialogShopCanon>("DialogShopCanon", "CANNONS", "New cannons\nare on their way!", false);
-  RegisterPlainDialog<ui::DialogDailyReward>("DialogDailyReward", "DAILY REWARD", "Come back\ntomorrow!", false);
+  RegisterPlainDialog<ui::DialogShopCanon>("DialogShopCanon", "CANNONS", "New cannons\nare on their way!",
+                                           false);
+  RegisterPlainDialog<ui::DialogDailyReward>("DialogDailyReward", "DAILY REWARD", "Come back\ntomorrow!",
+                                             false);
   RegisterPlainDialog<ui::DialogSetting>("DialogSetting", "SETTINGS", "Sound and music\nare on.", false);
   RegisterPlainDialog<ui::DialogRateUs>("DialogRateUs", "RATE US", "Enjoying\nKelvorin?", false);
-  RegisterPlainDialog<ui::DialogDailyMission>("DialogDailyMission", "MISSIONS", "Missions\nare on their way!", false);
+  RegisterPlainDialog<ui::DialogDailyMission>("DialogDailyMission", "MISSIONS", "Missions\nare on their way!",
+                                              false);
   // The end-of-run dialogs register their own templates; these stand in only when they have not.
   RegisterPlainDialog<ui::DialogLevelClear>("DialogLevelClear", "LEVEL CLEAR", "Well done!", true);
   RegisterPlainDialog<ui::DialogSecondChance>("DialogSecondChance", "SECOND CHANCE", "Keep going?", true);
   RegisterPlainDialog<ui::DialogGameOver>("DialogGameOver", "GAME OVER", "Try again!", true);
-  RegisterPlainDialog<ui::DialogIdleEarn>("DialogIdleEarn", "WELCOME BACK", "Your cannon\nkept working!", true);
+  RegisterPlainDialog<ui::DialogIdleEarn>("DialogIdleEarn", "WELCOME BACK", "Your cannon\nkept working!",
+                                          true);
 }
 
 void SetDialogTemplates(ui::DialogManager& dialogs) {
@@ -295,7 +302,9 @@ void BuildLoadingStage() {
 
 }  // namespace
 
-std::string DialogTemplatePath(const char* className) { return std::string(style::DialogTemplateFolder) + className; }
+std::string DialogTemplatePath(const char* className) {
+  return std::string(style::DialogTemplateFolder) + className;
+}
 
 void RegisterShellContent() {
   app::GameController::PackageIdentifier = "com.kelvorin.game";
@@ -308,7 +317,8 @@ void RegisterShellContent() {
   RegisterRecordState();
   // The ad manager's "no ads" notices go to the hint banner.
   services::AdsManager::HintDisplay = [](std::optional<std::string_view> text) {
-    if (ui::HintManager* hints = ui::HintManager::Ins.Get()) hints->ShowHint(text.value_or(std::string_view()));
+    if (ui::HintManager* hints = ui::HintManager::Ins.Get())
+      hints->ShowHint(text.value_or(std::string_view()));
   };
 }
 

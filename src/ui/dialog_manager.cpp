@@ -48,20 +48,36 @@ T* DialogManager::Get(platform::core::Handle<T>& cache, const platform::core::Te
   return dialog;
 }
 
-ui::Toast* DialogManager::Toast() { return Get(_toast, PrefabToast); }
-ui::FeatureNotOpen* DialogManager::FeatureNotOpen() { return Get(_featureNotOpen, PrefabFeatureNotOpen); }
-ui::DialogLevelClear* DialogManager::DialogLevelClear() { return Get(_dialogLevelClear, PrefabDialogLevelClear); }
+ui::Toast* DialogManager::Toast() {
+  return Get(_toast, PrefabToast);
+}
+ui::FeatureNotOpen* DialogManager::FeatureNotOpen() {
+  return Get(_featureNotOpen, PrefabFeatureNotOpen);
+}
+ui::DialogLevelClear* DialogManager::DialogLevelClear() {
+  return Get(_dialogLevelClear, PrefabDialogLevelClear);
+}
 ui::DialogSecondChance* DialogManager::DialogSecondChance() {
   return Get(_dialogSecondChance, PrefabDialogSecondChance);
 }
-ui::DialogGameOver* DialogManager::DialogGameOver() { return Get(_dialogGameOver, PrefabDialogGameOver); }
-ui::DialogShopCanon* DialogManager::DialogShopCanon() { return Get(_dialogShopCanon, PrefabDialogShopCanon); }
-ui::DialogIdleEarn* DialogManager::DialogIdleEarn() { return Get(_dialogIdleEarn, PrefabDialogIdleEarn); }
+ui::DialogGameOver* DialogManager::DialogGameOver() {
+  return Get(_dialogGameOver, PrefabDialogGameOver);
+}
+ui::DialogShopCanon* DialogManager::DialogShopCanon() {
+  return Get(_dialogShopCanon, PrefabDialogShopCanon);
+}
+ui::DialogIdleEarn* DialogManager::DialogIdleEarn() {
+  return Get(_dialogIdleEarn, PrefabDialogIdleEarn);
+}
 ui::DialogDailyReward* DialogManager::DialogDailyReward() {
   return Get(_dialogDailyReward, PrefabDialogDailyReward);
 }
-ui::DialogSetting* DialogManager::DialogSetting() { return Get(_dialogSetting, PrefabDialogSetting); }
-ui::DialogRateUs* DialogManager::DialogRateUs() { return Get(_dialogRateUs, PrefabDialogRateUs); }
+ui::DialogSetting* DialogManager::DialogSetting() {
+  return Get(_dialogSetting, PrefabDialogSetting);
+}
+ui::DialogRateUs* DialogManager::DialogRateUs() {
+  return Get(_dialogRateUs, PrefabDialogRateUs);
+}
 ui::DialogDailyMission* DialogManager::DialogDailyMission() {
   return Get(_dialogDailyMission, PrefabDialogDailyMission);
 }

@@ -87,16 +87,15 @@ void HintManager::ShowHint(std::string_view str, Node* tra) {
   float displayTime = DisplayTime(characters);
   // A hide that is still fading out would deactivate the new hint when it ends.
   KillPanelTweens();
-  if (platform::ui::Image* image = PanelImage())
-    _fade = platform::ui::Fade(image, 1.f, 0.1f);
+  if (platform::ui::Image* image = PanelImage()) _fade = platform::ui::Fade(image, 1.f, 0.1f);
   panel->SetLocalPosition({0.f, -200.f, 0.f});
-  _move = tween::ToAxis([panel] { return panel->LocalPosition(); }, [panel](Vec3 p) { panel->SetLocalPosition(p); },
-                        0.f, 1, 0.2f)
+  _move = tween::ToAxis([panel] { return panel->LocalPosition(); },
+                        [panel](Vec3 p) { panel->SetLocalPosition(p); }, 0.f, 1, 0.2f)
               .SetTarget(*panel);
   panel->SetLocalScale({0.3f, 0.3f, 0.3f});
   Vec3 grown = characters >= 16 ? Vec3{2.5f, 3.f, 1.5f} : Vec3{1.5f, 1.5f, 1.5f};
-  _scale = tween::To([panel] { return panel->LocalScale(); }, [panel](Vec3 s) { panel->SetLocalScale(s); }, grown,
-                     0.2f)
+  _scale = tween::To([panel] { return panel->LocalScale(); }, [panel](Vec3 s) { panel->SetLocalScale(s); },
+                     grown, 0.2f)
                .SetTarget(*panel);
   StartRoutine(HideAfter(displayTime));
 }
@@ -111,8 +110,8 @@ void HintManager::HideHint() {
   Node* panel = Panel();
   if (!window || !panel) return;
   KillPanelTweens();
-  _move = tween::ToAxis([panel] { return panel->LocalPosition(); }, [panel](Vec3 p) { panel->SetLocalPosition(p); },
-                        100.f, 1, 0.2f)
+  _move = tween::ToAxis([panel] { return panel->LocalPosition(); },
+                        [panel](Vec3 p) { panel->SetLocalPosition(p); }, 100.f, 1, 0.2f)
               .SetTarget(*panel);
   platform::core::Handle<Node> windowHandle(window);
   platform::core::Handle<Node> panelHandle(panel);

@@ -18,7 +18,9 @@ void Popup::OnCreate() {
   if (Image* blur = BackgroundBlur.Get()) _blurColor = blur->Color;
 }
 
-void Popup::StopAllTweens() { _backgroundBlurTweener.Kill(); }
+void Popup::StopAllTweens() {
+  _backgroundBlurTweener.Kill();
+}
 
 float Popup::OffscreenX() const {
   const RectTransform* own = GetNode()->GetComponent<RectTransform>();
@@ -69,7 +71,8 @@ void Popup::OnHidden() {
   ui::DialogManager* dialogs = app::GameController::DialogManager.Get();
   app::ScreenManager* screens = app::GameController::ScreenManager.Get();
   services::AdsController* ads = app::GameController::AdsController.Get();
-  if (ads && dialogs && dialogs->GetNumberActiveDialog() == 0 && screens && screens->stateGame == app::StateGame::PLAY)
+  if (ads && dialogs && dialogs->GetNumberActiveDialog() == 0 && screens &&
+      screens->stateGame == app::StateGame::PLAY)
     ads->SetBannerShow(false);
 }
 

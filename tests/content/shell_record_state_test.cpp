@@ -13,7 +13,9 @@ namespace {
 
 using platform::app::Json;
 
-Json Parse(const char* text) { return *Json::Parse(text); }
+Json Parse(const char* text) {
+  return *Json::Parse(text);
+}
 
 TEST(ShellRecordState, EveryFieldReadsAndWritesByName) {
   record::DataGame data;

@@ -40,9 +40,9 @@ class ShellRoadTest : public ::testing::Test {
     fs::path file = dir / "scenario.txt";
     std::ofstream(file) << script;
     fs::path errFile = dir / "stderr.txt";
-    std::string command = "SDL_AUDIODRIVER=dummy " + Quote(KELVORIN_BINARY) + " --headless --no-render --save-dir " +
-                          Quote((dir / "save").string()) + " " + flags + " --script " + Quote(file.string()) +
-                          " 2>" + Quote(errFile.string());
+    std::string command = "SDL_AUDIODRIVER=dummy " + Quote(KELVORIN_BINARY) +
+                          " --headless --no-render --save-dir " + Quote((dir / "save").string()) + " " +
+                          flags + " --script " + Quote(file.string()) + " 2>" + Quote(errFile.string());
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -81,7 +81,8 @@ TEST_F(ShellRoadTest, StartsInTheLoadingStageAndReachesThePlayStage) {
 TEST_F(ShellRoadTest, ALargeCutOutIsMeasuredAndCorrected) {
   Result r = RunScript("wait 2\nexpect stage.name \"Play\"\n", "--notch 120");
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.err.find("isScreenFlowSea======================将刘海高度设置为: 85"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("isScreenFlowSea======================将刘海高度设置为: 85"), std::string::npos)
+      << r.err;
 }
 
 TEST_F(ShellRoadTest, ARecordValueOfTheWrongFormStopsTheScenario) {

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "app/game_controller.hpp"
+#include "app/screen_manager.hpp"
 #include "game/shell_fixture.hpp"
 #include "platform/app/state_providers.hpp"
 #include "platform/core/templates.hpp"
@@ -8,6 +10,8 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
+#include "services/ads_controller.hpp"
+#include "ui/dialog_daily_reward.hpp"
 #include "ui/dialog_manager.hpp"
 #include "ui/dialog_setting.hpp"
 #include "ui/feature_not_open.hpp"
@@ -214,6 +218,63 @@ TEST_F(ShellDialogTest, MaintenanceNoticeMakesTheButtonQuitFromThenOn) {
   RunFor(0.4f);
   notice->ButtonDone->Press();
   EXPECT_TRUE(Logged("QUIT"));
+}
+
+/// The banner is wanted while a dialog other than the toast or the daily reward is open.
+class ShellBannerTest : public ShellDialogTest {
+ protected:
+  void SetUp() override {
+    ShellDialogTest::SetUp();
+    core::Templates::Register("Test/Daily", [](core::Node* parent) {
+      return BuildDialog<DialogDailyReward>(parent, "DialogDailyReward")->GetNode();
+    });
+    core::Scene::BuildScope scope;
+    core::Node* root = core::CreateNode("GameController");
+    root->AddComponent<app::GameController>();
+    core::Node* layer = pui::CreateRect("DialogManager", root)->GetNode();
+    layer->AddComponent<pui::Canvas>();
+    dialogs = layer->AddComponent<DialogManager>();
+    dialogs->PrefabToast = "Test/Toast";
+    dialogs->PrefabDialogSetting = "Test/Counting";
+    dialogs->PrefabDialogDailyReward = "Test/Daily";
+    screens = core::CreateNode("ScreenManager", root)->AddComponent<app::ScreenManager>();
+    ads = core::CreateNode("AdsController", root)->AddComponent<services::AdsController>();
+  }
+
+  app::ScreenManager* screens = nullptr;
+  services::AdsController* ads = nullptr;
+};
+
+TEST_F(ShellBannerTest, ShowingAskForTheBannerExceptTheToastAndTheDailyReward) {
+  Frame();
+  ASSERT_EQ(app::GameController::AdsController.Get(), ads);
+  dialogs->Toast()->Show("Saved");
+  dialogs->DialogDailyReward()->Show();
+  EXPECT_FALSE(ads->IsShowBanner);
+  dialogs->DialogSetting()->Show();
+  EXPECT_TRUE(ads->IsShowBanner);
+}
+
+TEST_F(ShellBannerTest, ClosingTheLastDialogDuringPlayLetsTheBannerGo) {
+  Frame();
+  screens->stateGame = app::StateGame::PLAY;
+  Popup* setting = dialogs->DialogSetting();
+  setting->Show();
+  dialogs->Toast()->Show("Saved");
+  RunFor(0.4f);
+  setting->Hide();
+  RunFor(0.3f);
+  EXPECT_TRUE(ads->IsShowBanner);  // the toast is still open
+  RunFor(1.f);
+  ASSERT_EQ(dialogs->GetNumberActiveDialog(), 0);
+  EXPECT_FALSE(ads->IsShowBanner);
+
+  screens->stateGame = app::StateGame::MAIN;
+  setting->Show();
+  RunFor(0.4f);
+  setting->Hide();
+  RunFor(0.3f);
+  EXPECT_TRUE(ads->IsShowBanner);
 }
 
 class ShellHintTest : public testing::ShellTest {

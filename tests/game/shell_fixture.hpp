@@ -41,7 +41,8 @@ class ShellTest : public ::testing::Test {
     std::filesystem::remove_all(_dir);
     Store.Open(_dir);
     record::Preference::ResetForTests(&Store);
-    _sink = platform::log::SetSink([this](platform::log::Level, std::string_view text) { Log.emplace_back(text); });
+    _sink = platform::log::SetSink(
+        [this](platform::log::Level, std::string_view text) { Log.emplace_back(text); });
   }
   void TearDown() override {
     platform::core::Scene::Instance().Clear();

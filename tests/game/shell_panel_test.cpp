@@ -47,7 +47,9 @@ class ShellPanelTest : public testing::ShellTest {
   }
   static float TopY(GameState* p) { return p->Top->GetNode()->LocalPosition().y; }
   static float BottomY(GameState* p) { return p->Bottom->GetNode()->LocalPosition().y; }
-  static float CenterAlpha(GameState* p) { return p->Center->GetNode()->GetComponent<pui::CanvasGroup>()->Alpha; }
+  static float CenterAlpha(GameState* p) {
+    return p->Center->GetNode()->GetComponent<pui::CanvasGroup>()->Alpha;
+  }
 
   pui::RectTransform* canvas = nullptr;
 };
