@@ -8,8 +8,9 @@
 namespace kelvorin::platform::core {
 
 Scene& Scene::Instance() {
-  static Scene scene;
-  return scene;
+  // Never destroyed: objects still alive at exit would otherwise unregister from a half-destroyed scene.
+  static Scene* scene = new Scene();
+  return *scene;
 }
 
 Node* Scene::CreateNode(std::string name, Node* parent) {
@@ -215,7 +216,9 @@ void Scene::FlushDestroys() {
     }
   }
   while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
-    std::vector<Handle<Component>> comps;
+    // The queues are swapped with kept scratch lists, so a destroy pass allocates nothing once warmed up.
+    std::vector<Handle<Component>>& comps = _componentDestroyScratch;
+    comps.clear();
     comps.swap(_componentDestroyQueue);
     for (auto& h : comps) {
       Component* c = h.Get();
@@ -225,10 +228,13 @@ void Scene::FlushDestroys() {
       if (c->_created) c->OnDestroy();
       c->_node->DetachComponent(c);
     }
-    std::vector<Handle<Node>> nodes;
+    std::vector<Handle<Node>>& nodes = _nodeDestroyScratch;
+    nodes.clear();
     nodes.swap(_destroyQueue);
     for (auto& h : nodes)
       if (Node* n = h.Get()) DestroyNow(n);
+    nodes.clear();
+    comps.clear();
   }
   if (_iterating == 0 && _liveComponents * 2 < _components.size()) {
     _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());

@@ -112,6 +112,8 @@ class Scene {
   size_t _listsDepth = 0;
   std::vector<Handle<Node>> _destroyQueue;
   std::vector<Handle<Component>> _componentDestroyQueue;
+  std::vector<Handle<Node>> _nodeDestroyScratch;
+  std::vector<Handle<Component>> _componentDestroyScratch;
   struct DelayedDestroy {
     Handle<Node> node;
     double at;
