@@ -7,6 +7,7 @@
 #include "platform/app/state_providers.hpp"
 #include "platform/core/stages.hpp"
 #include "platform/time/local_clock.hpp"
+#include "platform/ui/button.hpp"
 #include "record/data_game_xml.hpp"
 #include "services/config_values.hpp"
 #include "ui/dialog_manager.hpp"
@@ -130,6 +131,24 @@ TEST_F(ShellStageTest, TwoQuickRequestsOpenOnlyTheLatest) {
   EXPECT_EQ(secondCalls, 1);
   EXPECT_EQ(CountingMain::lastOpened, core::Scene::Instance().FindObjectOfType<CountingMain>());
   EXPECT_EQ(CountingMain::closed, 0);
+}
+
+TEST_F(ShellStageTest, TitleStagePlayButtonRequestsThePlayStage) {
+  core::Stages::Register("Main", [] {
+    core::Node* node = core::CreateNode("MainController");
+    auto* main = node->AddComponent<CountingMain>();
+    core::Node* button = core::CreateNode("ButtonPlay", node);
+    main->ButtonPlay = button->AddComponent<platform::ui::Button>();
+  });
+  core::Stages::Register("Play", [] { core::CreateNode("PlayStage"); });
+  screens->OpenStage(StateGame::MAIN);
+  ASSERT_TRUE(RunUntil([] { return CountingMain::opened == 1; }));
+  CountingMain::lastOpened->ButtonPlay->Press();
+  EXPECT_EQ(CountingMain::closed, 1);
+  EXPECT_EQ(screens->stateGame, StateGame::PLAY);
+  EXPECT_EQ(screens->backState, StateGame::MAIN);
+  ASSERT_TRUE(RunUntil([] { return !ScreenManager::isLoadScreen; }));
+  EXPECT_EQ(core::Stages::ActiveName(), "Play");
 }
 
 TEST_F(ShellStageTest, RequestingTheLoadingStageChangesNothing) {
