@@ -43,12 +43,17 @@ constexpr float BallPpu = 320.f;  // one world unit across at scale 1: collider 
 constexpr int CoinPixels = 64;
 
 /// Registers `path` once: a later registration would drop textures already made.
-void RegisterOnce(const std::string& path, render::SpriteGenerator generator, render::SpriteOptions options = {}) {
+void RegisterOnce(const std::string& path, render::SpriteGenerator generator,
+                  render::SpriteOptions options = {}) {
   if (!Sprites::Has(path)) Sprites::Register(path, std::move(generator), options);
 }
 
-float Grey(float v, float a = 1.f) { return Mathf::Clamp01(v) * a; }
-Color GreyColor(float v, float a = 1.f) { return Color(Grey(v), Grey(v), Grey(v), a); }
+float Grey(float v, float a = 1.f) {
+  return Mathf::Clamp01(v) * a;
+}
+Color GreyColor(float v, float a = 1.f) {
+  return Color(Grey(v), Grey(v), Grey(v), a);
+}
 
 Image DrawBall(int look) {
   Image image(BallPixels, BallPixels);
@@ -92,7 +97,8 @@ Image DrawBall(int look) {
       image.FillCircle(c, r * 0.16f, Color::White());
       break;
     }
-    default: break;
+    default:
+      break;
   }
   // Light from the top-left, a rim shadow, a gloss spot.
   image.ShadeVertical(GreyColor(1.f), GreyColor(0.8f));
@@ -124,7 +130,8 @@ Image DrawCoin(int look) {
     }
     image.FillPolygon(star, rim);
   }
-  image.FillEllipse({c.x - r * w * 0.35f, c.y - r * 0.45f}, {Mathf::Max(r * w * 0.22f, 1.f), r * 0.14f}, shine);
+  image.FillEllipse({c.x - r * w * 0.35f, c.y - r * 0.45f}, {Mathf::Max(r * w * 0.22f, 1.f), r * 0.14f},
+                    shine);
   image.Outline(3.f, Outline);
   return image;
 }
@@ -167,7 +174,8 @@ Image DrawBackground(int index) {
   const float H = BackgroundHeight;
   Image image(BackgroundWidth, BackgroundHeight);
   image.FillLinearGradient({0.f, 0.f, W, H}, look.top, look.bottom);
-  image.FillRadialGradient({W * 0.5f, H * 0.36f}, W * 0.9f, look.glow, Color(look.glow.r, look.glow.g, look.glow.b, 0.f));
+  image.FillRadialGradient({W * 0.5f, H * 0.36f}, W * 0.9f, look.glow,
+                           Color(look.glow.r, look.glow.g, look.glow.b, 0.f));
   Scatter rnd{(uint32_t)(index * 7919 + 17)};
   switch (look.kind) {
     case 0:
@@ -180,7 +188,8 @@ Image DrawBackground(int index) {
     case 6:
       for (int i = 0; i < 90; ++i) {
         const float s = rnd.Next();
-        image.FillCircle({rnd.Next() * W, rnd.Next() * H * 0.9f}, 0.8f + s * 2.2f, Color(1.f, 1.f, 1.f, 0.3f + s * 0.6f));
+        image.FillCircle({rnd.Next() * W, rnd.Next() * H * 0.9f}, 0.8f + s * 2.2f,
+                         Color(1.f, 1.f, 1.f, 0.3f + s * 0.6f));
       }
       if (look.kind == 5) {
         image.FillCircle({W * 0.78f, H * 0.2f}, 46.f, Color::FromBytes(255, 160, 90, 200));
@@ -190,7 +199,8 @@ Image DrawBackground(int index) {
         for (int band = 0; band < 3; ++band)
           image.FillShape(
               [W, H, band](Vec2 p) {
-                const float y0 = H * (0.18f + 0.09f * (float)band) + std::sin(p.x / W * 6.28318f + (float)band) * 30.f;
+                const float y0 =
+                    H * (0.18f + 0.09f * (float)band) + std::sin(p.x / W * 6.28318f + (float)band) * 30.f;
                 return std::fabs(p.y - y0) - 18.f;
               },
               Color(0.3f + 0.2f * (float)band, 1.f, 0.7f - 0.15f * (float)band, 0.16f));
@@ -226,16 +236,19 @@ Image DrawBackground(int index) {
           },
           Color(1.f, 1.f, 1.f, 0.07f));
       for (int i = 0; i < 10; ++i)
-        image.FillCircle({rnd.Next() * W, rnd.Next() * H}, 4.f + rnd.Next() * 6.f, Color(1.f, 0.85f, 1.f, 0.25f));
+        image.FillCircle({rnd.Next() * W, rnd.Next() * H}, 4.f + rnd.Next() * 6.f,
+                         Color(1.f, 0.85f, 1.f, 0.25f));
       break;
-    default: break;
+    default:
+      break;
   }
   return image;
 }
 
 Image DrawGround() {
   Image image(256, 96);
-  image.FillLinearGradient({0.f, 0.f, 256.f, 96.f}, Color::FromBytes(60, 44, 110), Color::FromBytes(26, 18, 54));
+  image.FillLinearGradient({0.f, 0.f, 256.f, 96.f}, Color::FromBytes(60, 44, 110),
+                           Color::FromBytes(26, 18, 54));
   image.FillRect({0.f, 0.f, 256.f, 8.f}, Color::FromBytes(255, 214, 90));
   image.FillRect({0.f, 8.f, 256.f, 4.f}, Color::FromBytes(180, 120, 40));
   for (int i = 0; i < 8; ++i)
@@ -311,7 +324,9 @@ Node* BuildCoin(Node* parent) {
 
 }  // namespace
 
-std::string BackgroundTemplatePath(int index) { return "Prefabs/Backgrounds/Background" + std::to_string(index); }
+std::string BackgroundTemplatePath(int index) {
+  return "Prefabs/Backgrounds/Background" + std::to_string(index);
+}
 
 void SetUpFieldLayers() {
   const int ball = LayerNamed("Ball", 8);
@@ -326,11 +341,13 @@ void RegisterFieldContent() {
   render::SpriteOptions ballOptions;
   ballOptions.PixelsPerUnit = BallPpu;
   for (int i = 0; i < 4; ++i)
-    RegisterOnce("Images/Gameplay/Ball/ball_" + std::to_string(i + 1), [i] { return DrawBall(i); }, ballOptions);
+    RegisterOnce(
+        "Images/Gameplay/Ball/ball_" + std::to_string(i + 1), [i] { return DrawBall(i); }, ballOptions);
   render::SpriteOptions coinOptions;
   coinOptions.PixelsPerUnit = (float)CoinPixels;  // one unit across: radius 0.5
   for (int i = 0; i < 4; ++i)
-    RegisterOnce("Images/GamePlay/coin" + std::to_string(i + 1), [i] { return DrawCoin(i); }, coinOptions);
+    RegisterOnce(
+        "Images/GamePlay/coin" + std::to_string(i + 1), [i] { return DrawCoin(i); }, coinOptions);
   render::SpriteOptions groundOptions;
   groundOptions.PixelsPerUnit = 96.f;  // one unit tall; stretched across by its node
   groundOptions.Pivot = {0.5f, 1.f};
@@ -340,7 +357,8 @@ void RegisterFieldContent() {
   backgroundOptions.PixelsPerUnit = BackgroundPpu;
   for (int i = 0; i < BackgroundCount; ++i) {
     const std::string sprite = "Images/Gameplay/Background/bg_" + std::to_string(i);
-    RegisterOnce(sprite, [i] { return DrawBackground(i); }, backgroundOptions);
+    RegisterOnce(
+        sprite, [i] { return DrawBackground(i); }, backgroundOptions);
     core::Templates::Register(BackgroundTemplatePath(i), [i, sprite](Node* parent) {
       Node* node = core::CreateNode("Background" + std::to_string(i), parent);
       auto* picture = node->AddComponent<render::SpriteRenderer>(Sprites::Get(sprite));
@@ -353,6 +371,8 @@ void RegisterFieldContent() {
   core::Templates::Register(app::DATA_RESOURCES::PREFAB::COIN, BuildCoin);
 }
 
-const char* GroundSpritePath() { return GroundSprite; }
+const char* GroundSpritePath() {
+  return GroundSprite;
+}
 
 }  // namespace kelvorin::content

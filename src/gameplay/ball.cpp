@@ -28,7 +28,9 @@ using Game_Status = PlayController::Game_Status;
 
 namespace {
 
-PlayController* ControllerOf(const FrameGame* frame) { return frame ? frame->PlayController.Get() : nullptr; }
+PlayController* ControllerOf(const FrameGame* frame) {
+  return frame ? frame->PlayController.Get() : nullptr;
+}
 
 bool IsPlaying(const FrameGame* frame) {
   const PlayController* play = ControllerOf(frame);
@@ -36,14 +38,14 @@ bool IsPlaying(const FrameGame* frame) {
 }
 
 void PlayOneShot(const char* path) {
-  if (presentation::AudioController* audio = app::GameController::AudioController.Get()) audio->PlayOneShot(path);
+  if (presentation::AudioController* audio = app::GameController::AudioController.Get())
+    audio->PlayOneShot(path);
 }
 
 presentation::EffectController* Effects(const FrameGame* frame) {
   const PlayController* play = ControllerOf(frame);
   return play ? play->EffectController.Get() : nullptr;
 }
-
 
 }  // namespace
 
@@ -160,7 +162,8 @@ void Ball::DestroyBall() {
   tween::To([picture] { return picture->Color.a; }, [picture](float a) { picture->Color.a = a; }, 0.f, 0.3f)
       .SetTarget(*picture)
       .OnUpdate([picture, text] {
-        if (platform::render::WorldText* t = text.Get()) t->Color = core::Color(1.f, 1.f, 1.f, picture->Color.a);
+        if (platform::render::WorldText* t = text.Get())
+          t->Color = core::Color(1.f, 1.f, 1.f, picture->Color.a);
       })
       .OnComplete([node] { core::Destroy(node); });
 }
@@ -200,7 +203,9 @@ void Ball::Resume() {
   _tweenScale.Play();
 }
 
-float Ball::WorldRadius() const { return _scale.x * (CircleShape ? CircleShape->Radius() : 0.5f); }
+float Ball::WorldRadius() const {
+  return _scale.x * (CircleShape ? CircleShape->Radius() : 0.5f);
+}
 
 bool Ball::OnFrameGame() const {
   const FrameGame* frame = _frameGame.Get();

@@ -18,9 +18,13 @@ using Game_Status = PlayController::Game_Status;
 int32_t BallsManager::CurrentBall = 0;
 int32_t BallsManager::TotalBallInLevel = 0;
 
-void BallsManager::OnCreate() { _difficultNumber = 8; }
+void BallsManager::OnCreate() {
+  _difficultNumber = 8;
+}
 
-void BallsManager::OnDisable() { CurrentBall = 0; }
+void BallsManager::OnDisable() {
+  CurrentBall = 0;
+}
 
 void BallsManager::Spawn() {
   CurrentBallIndex = 0;
@@ -41,7 +45,8 @@ void BallsManager::SetLevelStats() {
   NumberOfBallToSpawn = n;
   _normalSpawnBall.assign((size_t)n, 0);
   TotalBallInLevel = 0;
-  for (int32_t p = 0; p < n; p += 2) _normalSpawnBall[(size_t)p] = _smallBallNumber[(size_t)Random::Range(0, 2)];
+  for (int32_t p = 0; p < n; p += 2)
+    _normalSpawnBall[(size_t)p] = _smallBallNumber[(size_t)Random::Range(0, 2)];
   for (int32_t p = 0; p < n; ++p) {
     int32_t& entry = _normalSpawnBall[(size_t)p];
     if (entry == 0) entry = _currentLevel <= 3 ? 7 : _bigBallNumber[(size_t)Random::Range(0, 2)];
@@ -91,7 +96,9 @@ void BallsManager::SpawnFormSpawner(int32_t min, int32_t max, int32_t size) {
   int32_t ballSize = 0;
   int32_t maximum = max;
   switch (size) {
-    case 3: ballSize = 1; break;
+    case 3:
+      ballSize = 1;
+      break;
     case 7:
       ballSize = 2;
       if (_currentLevel == 1)
@@ -99,8 +106,12 @@ void BallsManager::SpawnFormSpawner(int32_t min, int32_t max, int32_t size) {
       else if (_currentLevel == 2)
         maximum = 4;
       break;
-    case 15: ballSize = 3; break;
-    default: ballSize = 0; break;
+    case 15:
+      ballSize = 3;
+      break;
+    default:
+      ballSize = 0;
+      break;
   }
   const gameplay::PlayController* play = PlayController.Get();
   if (FrameGame* frame = play ? play->FrameGame.Get() : nullptr) frame->SpawnBall(min, maximum, ballSize);

@@ -17,8 +17,8 @@
 namespace kelvorin::gameplay {
 
 namespace core = platform::core;
-using platform::random::Random;
 using app::DATA_RESOURCES;
+using platform::random::Random;
 
 void Coin::InitCoin(int32_t value, core::Vec3 position, float size, FrameGame* frameGame) {
   core::Node* node = GetNode();
@@ -46,7 +46,8 @@ void Coin::OnTriggerEnter(core::Component& other) {
   if (PlayController* play = frame ? frame->PlayController.Get() : nullptr) play->CurrentCoin += _coinValue;
 
   core::Node* effect = core::Templates::Instantiate(DATA_RESOURCES::PREFAB::TEXT_COIN, node->Parent());
-  if (auto* text = effect ? effect->GetComponent<presentation::TextCoin>() : nullptr) text->StartEffect(_coinValue, node->Position(), _size, node->LocalScale().x);
+  if (auto* text = effect ? effect->GetComponent<presentation::TextCoin>() : nullptr)
+    text->StartEffect(_coinValue, node->Position(), _size, node->LocalScale().x);
 
   core::Destroy(node);
   if (frame) {

@@ -14,7 +14,9 @@ using platform::random::Random;
 using Game_Status = PlayController::Game_Status;
 
 namespace {
-const record::DataGame& Data() { return record::Preference::Instance().DataGame; }
+const record::DataGame& Data() {
+  return record::Preference::Instance().DataGame;
+}
 }  // namespace
 
 void EndlessSpawnBall::Spawn() {

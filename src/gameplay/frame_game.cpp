@@ -5,9 +5,9 @@
 
 #include "app/data_resources.hpp"
 #include "app/game_controller.hpp"
+#include "combat/bomb_boss.hpp"
 #include "combat/boss.hpp"
 #include "combat/boss_hit.hpp"
-#include "combat/bomb_boss.hpp"
 #include "combat/canon.hpp"
 #include "gameplay/ball.hpp"
 #include "gameplay/balls_manager.hpp"
@@ -37,10 +37,13 @@ using app::DATA_RESOURCES;
 
 namespace {
 
-record::DataGame& Data() { return record::Preference::Instance().DataGame; }
+record::DataGame& Data() {
+  return record::Preference::Instance().DataGame;
+}
 
 void PlayOneShot(const char* path) {
-  if (presentation::AudioController* audio = app::GameController::AudioController.Get()) audio->PlayOneShot(path);
+  if (presentation::AudioController* audio = app::GameController::AudioController.Get())
+    audio->PlayOneShot(path);
 }
 
 template <class T>
@@ -51,11 +54,15 @@ void RemoveHandle(std::vector<core::Handle<T>>& list, const T* item) {
 }
 
 /// The level number the record's index stands for, kept where the formulas stay finite.
-int32_t LevelNumber() { return Mathf::Clamp(Data().CurrentLevel, 0, 99998) + 1; }
+int32_t LevelNumber() {
+  return Mathf::Clamp(Data().CurrentLevel, 0, 99998) + 1;
+}
 
 }  // namespace
 
-void FrameGame::OnCreate() { InitFrame(); }
+void FrameGame::OnCreate() {
+  InitFrame();
+}
 
 void FrameGame::InitFrame() {
   platform::render::Camera* camera = platform::render::Camera::Main();
@@ -163,7 +170,8 @@ void FrameGame::SplitBall(Ball* ball, core::Vec3 position) {
     if (PlayUI* hud = play ? play->PlayUI.Get() : nullptr) hud->UpdateProgress(BallsManager::CurrentBall);
   }
 
-  if (presentation::EffectController* effects = play ? play->EffectController.Get() : nullptr) effects->StartExploEffect(ball);
+  if (presentation::EffectController* effects = play ? play->EffectController.Get() : nullptr)
+    effects->StartExploEffect(ball);
   ball->CircleShape->SetEnabled(false);
   core::Destroy(ball->GetNode());
   RemoveHandle(Balls, ball);
@@ -215,7 +223,8 @@ Ball* FrameGame::SpawnBallBoss(int32_t HP, int32_t level, core::Vec3 position) {
   if (platform::render::SpriteRenderer* picture = ball->Picture.Get(); picture && hit) {
     const core::Color own = picture->Color;
     picture->Color = hit->BloodColor;
-    tween::To([picture] { return picture->Color; }, [picture](core::Color c) { picture->Color = c; }, own, 0.5f)
+    tween::To([picture] { return picture->Color; }, [picture](core::Color c) { picture->Color = c; }, own,
+              0.5f)
         .SetTarget(*picture);
   }
 
@@ -246,8 +255,8 @@ void FrameGame::CreateBoss() {
   const record::DataGame& data = Data();
   const float speedTerm = Mathf::Sqrt((float)((int64_t)L * data.FireSpeed));
   const float levelTerm = (float)((int64_t)L * L);
-  const float H = L == 5 ? (speedTerm + levelTerm) * 8.f
-                         : (speedTerm * Mathf::Sqrt(data.FirePower) + levelTerm) * 14.f;
+  const float H =
+      L == 5 ? (speedTerm + levelTerm) * 8.f : (speedTerm * Mathf::Sqrt(data.FirePower) + levelTerm) * 14.f;
 
   const core::Vec3 p = node->Position();
   node->SetPosition({p.x, p.y + 3.f, 0.f});

@@ -43,15 +43,21 @@ namespace tween = platform::tween;
 namespace routine = platform::routine;
 namespace Mathf = platform::core::Mathf;
 namespace log = platform::log;
-using platform::random::Random;
 using app::DATA_RESOURCES;
+using platform::random::Random;
 
 namespace {
 
-record::DataGame& Data() { return record::Preference::Instance().DataGame; }
+record::DataGame& Data() {
+  return record::Preference::Instance().DataGame;
+}
 
-presentation::AudioController* Audio() { return app::GameController::AudioController.Get(); }
-ui::DialogManager* Dialogs() { return app::GameController::DialogManager.Get(); }
+presentation::AudioController* Audio() {
+  return app::GameController::AudioController.Get();
+}
+ui::DialogManager* Dialogs() {
+  return app::GameController::DialogManager.Get();
+}
 
 void LogEvent(std::string_view name) {
   if (services::AnalyticsController* a = app::GameController::AnalyticsController.Get()) a->LogEvent(name);
@@ -80,11 +86,16 @@ int32_t ClampIndex(int32_t id, size_t count, const char* key, const char* what) 
 
 const char* PlayController::Game_StatusName(Game_Status status) {
   switch (status) {
-    case Game_Status::PLAYING: return "PLAYING";
-    case Game_Status::PAUSE: return "PAUSE";
-    case Game_Status::START: return "START";
-    case Game_Status::GAMEOVER: return "GAMEOVER";
-    case Game_Status::WAIT: return "WAIT";
+    case Game_Status::PLAYING:
+      return "PLAYING";
+    case Game_Status::PAUSE:
+      return "PAUSE";
+    case Game_Status::START:
+      return "START";
+    case Game_Status::GAMEOVER:
+      return "GAMEOVER";
+    case Game_Status::WAIT:
+      return "WAIT";
   }
   return "PLAYING";
 }
@@ -94,8 +105,8 @@ int32_t PlayController::CurrentLevelIndex() {
   if (level >= 0 && level <= MaxLevelIndex) return level;
   const int32_t held = Mathf::Clamp(level, 0, MaxLevelIndex);
   log::Once(log::Level::Error, "PlayController.CurrentLevel",
-            "PlayController: the record's CurrentLevel " + std::to_string(level) + " is out of range, level index " +
-                std::to_string(held) + " is played");
+            "PlayController: the record's CurrentLevel " + std::to_string(level) +
+                " is out of range, level index " + std::to_string(held) + " is played");
   return held;
 }
 
@@ -144,7 +155,9 @@ void PlayController::OnApplicationPause(bool paused) {
   if (!paused) CheckOfflineEarn();
 }
 
-void PlayController::OnApplicationQuit() { SavePlayData(); }
+void PlayController::OnApplicationQuit() {
+  SavePlayData();
+}
 
 void PlayController::SetGameStatus(Game_Status status) {
   GameStatus = status;
@@ -166,7 +179,8 @@ void PlayController::SetGameStatus(Game_Status status) {
 }
 
 void PlayController::StartGame() {
-  BallSprite = platform::render::Sprites::Get("Images/Gameplay/Ball/ball_" + std::to_string(Random::Range(1, 5)));
+  BallSprite =
+      platform::render::Sprites::Get("Images/Gameplay/Ball/ball_" + std::to_string(Random::Range(1, 5)));
   SetGameStatus(Game_Status::PLAYING);
   record::DataGame& data = Data();
   const int32_t level = CurrentLevelIndex();
@@ -187,7 +201,8 @@ void PlayController::StartGame() {
   ++data.NumPlay;
 
   if (presentation::AudioController* audio = Audio())
-    audio->PlayLoop(Random::Range(0, 2) == 1 ? DATA_RESOURCES::AUDIO::BACKGROUND : DATA_RESOURCES::AUDIO::BACKGROUND2);
+    audio->PlayLoop(Random::Range(0, 2) == 1 ? DATA_RESOURCES::AUDIO::BACKGROUND
+                                             : DATA_RESOURCES::AUDIO::BACKGROUND2);
 
   if (SurvivalMode) {
     if (gameplay::EndlessSpawnBall* spawner = EndlessSpawnBall.Get()) spawner->Spawn();
@@ -281,11 +296,20 @@ routine::Routine PlayController::WinSequence() {
   LogEvent("win_game", "time_play", _timePlay);
   record::DataGame& data = Data();
   switch (data.CurrentLevel) {
-    case 0: LogEvent("win_game_level_1"); break;
-    case 2: LogEvent("win_game_level_3"); break;
-    case 4: LogEvent("win_game_level_5"); break;
-    case 9: LogEvent("win_game_level_10"); break;
-    default: break;
+    case 0:
+      LogEvent("win_game_level_1");
+      break;
+    case 2:
+      LogEvent("win_game_level_3");
+      break;
+    case 4:
+      LogEvent("win_game_level_5");
+      break;
+    case 9:
+      LogEvent("win_game_level_10");
+      break;
+    default:
+      break;
   }
   data.HighPercent = 0;
   data.NumLose = 0;
@@ -329,10 +353,12 @@ void PlayController::ResumeGame() {
 }
 
 void PlayController::SetBackground(int32_t id) {
-  if (!BackgroundPrefabs.empty()) id = ClampIndex(id, BackgroundPrefabs.size(), "PlayController.SetBackground", "background");
+  if (!BackgroundPrefabs.empty())
+    id = ClampIndex(id, BackgroundPrefabs.size(), "PlayController.SetBackground", "background");
   _backgroundId = id;
   if (ui::MenuUI* menu = MenuUI.Get())
-    if (platform::ui::Text* text = menu->TextSwipeToPlay.Get()) text->Color = core::Color(0.313f, 0.313f, 0.313f, 1.f);
+    if (platform::ui::Text* text = menu->TextSwipeToPlay.Get())
+      text->Color = core::Color(0.313f, 0.313f, 0.313f, 1.f);
   if (gameplay::PlayUI* hud = PlayUI.Get())
     if (platform::ui::Text* text = hud->TextScore.Get())
       text->Color = id == 3 ? core::Color(0.43529412f, 0.43529412f, 0.43529412f, 1.f) : core::Color::White();
@@ -340,7 +366,8 @@ void PlayController::SetBackground(int32_t id) {
   if (core::Node* old = Background.Get()) core::Destroy(old);
   Background.Reset();
   if (BackgroundPrefabs.empty()) {
-    log::Once(log::Level::Error, "PlayController.SetBackground.none", "PlayController: no background templates");
+    log::Once(log::Level::Error, "PlayController.SetBackground.none",
+              "PlayController: no background templates");
   } else if (core::Node* copy = BackgroundPrefabs[(size_t)id].Instantiate(BackgroundParent.Get())) {
     copy->SetLocalPosition({0.f, 0.f, 0.f});
     copy->SetLocalScale({1.3f, 1.3f, 1.3f});
@@ -373,10 +400,17 @@ void PlayController::CheckSpriteBullet() {
   const bool second = _backgroundId == 1 || _backgroundId == 5 || _backgroundId == 6;
   int32_t pick = second ? Random::Range(1, 5) : Random::Range(0, 3);
   switch (CurrentCanonId()) {
-    case 7: pick = second ? 6 : 5; break;
-    case 8: pick = second ? 8 : 7; break;
-    case 9: pick = second ? 10 : 9; break;
-    default: break;
+    case 7:
+      pick = second ? 6 : 5;
+      break;
+    case 8:
+      pick = second ? 8 : 7;
+      break;
+    case 9:
+      pick = second ? 10 : 9;
+      break;
+    default:
+      break;
   }
   if ((size_t)pick < BulletSprites.size()) {
     BulletSprite = BulletSprites[(size_t)pick];
@@ -419,10 +453,13 @@ void PlayController::CheckOfflineEarn() {
   }
 }
 
-void PlayController::SavePlayData() { record::Preference::Instance().SaveData(); }
+void PlayController::SavePlayData() {
+  record::Preference::Instance().SaveData();
+}
 
 void PlayController::StartTurn() {
-  log::Once(log::Level::Error, "PlayController.StartTurn", "PlayController.StartTurn: there is no lucky wheel yet");
+  log::Once(log::Level::Error, "PlayController.StartTurn",
+            "PlayController.StartTurn: there is no lucky wheel yet");
 }
 
 }  // namespace kelvorin::gameplay

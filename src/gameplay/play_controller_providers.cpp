@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "combat/boss.hpp"
 #include "combat/bomb_boss.hpp"
+#include "combat/boss.hpp"
 #include "gameplay/ball.hpp"
 #include "gameplay/balls_manager.hpp"
 #include "gameplay/coin.hpp"
@@ -21,9 +21,9 @@ using platform::app::StateProviders;
 
 namespace {
 
-constexpr const char* kNames[] = {"play.status", "play.CurrentCoin", "play.SurvivalMode", "play.BossFighting",
-                                  "play.balls",  "play.coins",       "play.bombs",        "play.boss",
-                                  "play.wave"};
+constexpr const char* kNames[] = {"play.status",       "play.CurrentCoin", "play.SurvivalMode",
+                                  "play.BossFighting", "play.balls",       "play.coins",
+                                  "play.bombs",        "play.boss",        "play.wave"};
 
 Json Position(const core::Node* node) {
   Json p = Json::MakeObject();
@@ -35,15 +35,18 @@ Json Position(const core::Node* node) {
 
 }  // namespace
 
-void PlayController::OnCreate() { RegisterProviders(); }
+void PlayController::OnCreate() {
+  RegisterProviders();
+}
 
-void PlayController::OnDestroy() { UnregisterProviders(); }
+void PlayController::OnDestroy() {
+  UnregisterProviders();
+}
 
 void PlayController::RegisterProviders() {
   core::Handle<PlayController> self = this;
-  StateProviders::Register("play.status", [self] {
-    return self ? Json(Game_StatusName(self->GameStatus)) : Json();
-  });
+  StateProviders::Register("play.status",
+                           [self] { return self ? Json(Game_StatusName(self->GameStatus)) : Json(); });
   StateProviders::Register(
       "play.CurrentCoin", [self] { return self ? Json(self->CurrentCoin) : Json(); },
       [self](const Json& v) -> std::string {

@@ -157,12 +157,14 @@ class PlayTest : public ShellTest {
 
  private:
   static void RegisterTemplates() {
-    render::Sprites::Register("Images/Gameplay/Ball/ball_1", [] { return render::Image(8, 8, core::Color::White()); });
+    render::Sprites::Register("Images/Gameplay/Ball/ball_1",
+                              [] { return render::Image(8, 8, core::Color::White()); });
     for (int i = 2; i <= 4; ++i)
       render::Sprites::Register("Images/Gameplay/Ball/ball_" + std::to_string(i),
                                 [] { return render::Image(8, 8, core::Color::White()); });
     for (int i = 0; i < 11; ++i)
-      render::Sprites::Register("Test/Bullet" + std::to_string(i), [] { return render::Image(4, 4, core::Color::White()); });
+      render::Sprites::Register("Test/Bullet" + std::to_string(i),
+                                [] { return render::Image(4, 4, core::Color::White()); });
 
     const int ballLayer = 8;
     physics::LayerMask::SetLayerName(ballLayer, "Ball");
@@ -280,7 +282,8 @@ class PlayTest : public ShellTest {
     Play->MenuUI = Menu;
     for (int i = 0; i < 10; ++i) Play->CanonPrefabs.emplace_back("Test/Canon" + std::to_string(i));
     for (int i = 0; i < 7; ++i) Play->BackgroundPrefabs.emplace_back("Test/Background" + std::to_string(i));
-    for (int i = 0; i < 11; ++i) Play->BulletSprites.push_back(render::Sprites::Get("Test/Bullet" + std::to_string(i)));
+    for (int i = 0; i < 11; ++i)
+      Play->BulletSprites.push_back(render::Sprites::Get("Test/Bullet" + std::to_string(i)));
   }
 
   std::filesystem::path _events;

@@ -55,15 +55,16 @@ TEST_F(PlayReturnTest, DailyRewardIsDueOnEveryNewCalendarDay) {
     int64_t last;
     bool due;
   } cases[] = {
-      {0, true},                                  // never shown
-      {Ticks(2026, 12, 23, 23, 59), true},        // one minute before midnight
-      {Ticks(2026, 12, 24, 0, 0), false},         // today already
-      {Ticks(2026, 12, 24, 23, 59, 59), false},   // later today (a clock set back)
-      {Ticks(2026, 12, 25, 9, 0), true},          // a date in the future counts as another day
+      {0, true},                                 // never shown
+      {Ticks(2026, 12, 23, 23, 59), true},       // one minute before midnight
+      {Ticks(2026, 12, 24, 0, 0), false},        // today already
+      {Ticks(2026, 12, 24, 23, 59, 59), false},  // later today (a clock set back)
+      {Ticks(2026, 12, 25, 9, 0), true},         // a date in the future counts as another day
   };
   for (const auto& c : cases) {
     Data().DailyRewardLastTime = c.last;
-    EXPECT_EQ(Play->DailyRewardAvailable(), c.due) << DateTime(c.last).Year() << "-" << DateTime(c.last).Day();
+    EXPECT_EQ(Play->DailyRewardAvailable(), c.due)
+        << DateTime(c.last).Year() << "-" << DateTime(c.last).Day();
   }
 }
 

@@ -133,7 +133,8 @@ TEST_F(PlayStatusTest, ContinuingALostRunClearsTheFieldAndStopsTheWave) {
   EXPECT_TRUE(Field->Balls.empty());
   RunFor(5.f);
   int balls = 0;
-  core::Scene::Instance().ForEachComponent([&](core::Component& c) { balls += dynamic_cast<Ball*>(&c) != nullptr; });
+  core::Scene::Instance().ForEachComponent(
+      [&](core::Component& c) { balls += dynamic_cast<Ball*>(&c) != nullptr; });
   EXPECT_EQ(balls, 0) << "the balls fade out and no wave entry follows";
 }
 
@@ -173,8 +174,8 @@ TEST_F(PlayStatusTest, WinEventsByLevel) {
     int level;
     std::vector<std::string> events;
   } cases[] = {
-      {0, {"win_game", "win_game_level_1"}}, {1, {"win_game"}},
-      {2, {"win_game", "win_game_level_3"}}, {4, {"win_game", "win_game_level_5"}},
+      {0, {"win_game", "win_game_level_1"}},  {1, {"win_game"}},
+      {2, {"win_game", "win_game_level_3"}},  {4, {"win_game", "win_game_level_5"}},
       {9, {"win_game", "win_game_level_10"}}, {10, {"win_game"}},
   };
   for (const auto& c : cases) {
@@ -191,7 +192,7 @@ TEST_F(PlayStatusTest, LoseEventsByLosingStreak) {
   const struct {
     int before;
     const char* extra;
-  } cases[] = {{8, nullptr}, {9, "lose_game_10"}, {13, "lose_game_10"}, {14, "lose_game_15"},
+  } cases[] = {{8, nullptr},         {9, "lose_game_10"},  {13, "lose_game_10"}, {14, "lose_game_15"},
                {19, "lose_game_20"}, {24, "lose_game_25"}, {40, "lose_game_25"}};
   for (const auto& c : cases) {
     Data().NumLose = c.before;

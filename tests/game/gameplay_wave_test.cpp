@@ -30,7 +30,7 @@ TEST_F(WaveTest, WaveLengthAndEntriesByLevel) {
     int level;  // 1-based
     int length;
     float wait;
-  } cases[] = {{1, 6, 2.5f}, {2, 7, 3.f}, {3, 8, 3.5f}, {4, 9, 3.5f}, {9, 14, 3.5f},
+  } cases[] = {{1, 6, 2.5f},  {2, 7, 3.f},   {3, 8, 3.5f},   {4, 9, 3.5f}, {9, 14, 3.5f},
                {10, 5, 3.5f}, {11, 6, 3.5f}, {19, 14, 3.5f}, {20, 5, 3.5f}};
   for (const auto& c : cases) {
     for (int repeat = 0; repeat < 8; ++repeat) {
@@ -61,11 +61,11 @@ TEST_F(WaveTest, MaximumHitPointsFromLevelAndUpgrades) {
     int speed;
     int max;
   } cases[] = {
-      {1, 1.f, 5, 4},     // truncate(1.2 × 0.5 × 3 × √5) + 0
-      {5, 1.f, 5, 17},    // the product is exactly 9, plus 25 / 3
-      {3, 1.1f, 5, 9},    // m is still 0.5 at fire power 1.1: truncate(1.8 × √15) + 3
-      {3, 1.2f, 5, 10},   // from 1.2 on m exceeds 0.5: truncate(1.2 × 0.5472 × 3 × √15) + 3
-      {4, 1.f, 12, 17},   // truncate(1.8 × √48) + 5
+      {1, 1.f, 5, 4},    // truncate(1.2 × 0.5 × 3 × √5) + 0
+      {5, 1.f, 5, 17},   // the product is exactly 9, plus 25 / 3
+      {3, 1.1f, 5, 9},   // m is still 0.5 at fire power 1.1: truncate(1.8 × √15) + 3
+      {3, 1.2f, 5, 10},  // from 1.2 on m exceeds 0.5: truncate(1.2 × 0.5472 × 3 × √15) + 3
+      {4, 1.f, 12, 17},  // truncate(1.8 × √48) + 5
   };
   for (const auto& c : cases) {
     Data().FirePower = c.power;
@@ -144,7 +144,8 @@ TEST_F(WaveTest, LosingStreakLowersTheMaximumInLevelRunsOnly) {
   Play->GameStatus = Status::PLAYING;
   for (const auto& c : cases) {
     Data().NumLose = c.losses;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Field->SpawnBall(c.lowered - 1, 100, 0)->OrigilHearth, c.lowered - 1);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(Field->SpawnBall(c.lowered - 1, 100, 0)->OrigilHearth, c.lowered - 1);
   }
   auto varies = [this] {
     bool above = false;
