@@ -1,11 +1,13 @@
 #include "content/content.hpp"
 
+#include "content/presentation_content.hpp"
 #include "content/shell_content.hpp"
 
 namespace kelvorin::content {
 
 void RegisterAll() {
   RegisterShellContent();
+  RegisterPresentationContent();
 }
 
 }  // namespace kelvorin::content

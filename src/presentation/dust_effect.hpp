@@ -4,7 +4,6 @@
 #include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
-#include "platform/routine/routine.hpp"
 
 namespace kelvorin::presentation {
 
@@ -23,7 +22,6 @@ class DustEffect : public platform::core::Component {
   int PuffCount() const { return _puffCount; }
 
  private:
-  platform::routine::Routine DestroyAfter(float seconds);
   int _puffCount = 0;
 };
 

@@ -1,5 +1,26 @@
 #include "presentation/effect_controller.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/data_resources.hpp"
+#include "app/game_controller.hpp"
+#include "combat/boss.hpp"
+#include "combat/boss_hit.hpp"
+#include "combat/canon.hpp"
+#include "gameplay/ball.hpp"
+#include "gameplay/play_controller.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/random/random.hpp"
+#include "presentation/audio_controller.hpp"
+#include "presentation/blood_effect.hpp"
+#include "presentation/dust_effect.hpp"
+#include "presentation/explosive_effect.hpp"
+#include "presentation/game_color.hpp"
+#include "presentation/power_up_effect.hpp"
+#include "presentation/text_blood.hpp"
+#include "record/preference.hpp"
+
 namespace kelvorin::presentation {
 
 using platform::core::Color;
@@ -7,23 +28,112 @@ using platform::core::Node;
 using platform::core::Template;
 using platform::core::Vec2;
 using platform::core::Vec3;
+using platform::random::Random;
+
+namespace {
+
+/// Width and height of a circle collider's bounds in world units: the radius follows the larger of the
+/// node's world scales.
+Vec2 CircleBoundsSize(const platform::physics::CircleCollider2D* circle) {
+  if (!circle) return {};
+  Vec3 s = circle->GetNode()->LossyScale();
+  float d = 2.f * circle->Radius() * std::max(std::fabs(s.x), std::fabs(s.y));
+  return {d, d};
+}
+
+/// Bursts and dust never shrink below 0.4, so the smallest balls still show them.
+float EffectScale(const gameplay::Ball& ball) { return std::max(ball.GetNode()->LocalScale().x * 1.2f, 0.4f); }
+
+}  // namespace
 
 int EffectController::DropCount(float fireSpeed) {
   if (fireSpeed >= 50.f) return 1;
   if (fireSpeed >= 20.f) return 2;
   if (fireSpeed >= 10.f) return 3;
-  return 4;
+  return Random::Range(4, 6);
 }
 
-void EffectController::StartExploEffect(gameplay::Ball*) {}
-void EffectController::StartDustEffect(gameplay::Ball*) {}
-void EffectController::StartBleed(gameplay::Ball*) {}
-void EffectController::StartBleed(combat::BossHit*) {}
-void EffectController::StartTextBlood(int32_t, combat::Boss*) {}
-void EffectController::StartBombEff(Vec3, const Template&) {}
-void EffectController::StartRocketEff(Vec3) {}
-void EffectController::StartPowerUpEff(Vec3) {}
-void EffectController::SpawnDrops(Vec3, Vec2, Color) {}
-Node* EffectController::Make(const Template&) { return nullptr; }
+Node* EffectController::Make(const Template& effect) {
+  if (!effect) return nullptr;
+  return effect.Instantiate(GetNode());
+}
+
+void EffectController::StartExploEffect(gameplay::Ball* ball) {
+  if (!ball) return;
+  Node* node = Make(PrefabExplo);
+  auto* burst = node ? node->GetComponent<ExplosiveEffect>() : nullptr;
+  if (!burst) return;
+  int colorIndex = Random::Range(0, (int)GameColor::GAME_COLOR.size());
+  burst->StartEffect(ball->GetNode()->Position(), EffectScale(*ball), colorIndex, ball->Size != 3);
+}
+
+void EffectController::StartDustEffect(gameplay::Ball* ball) {
+  if (!ball) return;
+  Node* node = Make(PrefabDust);
+  auto* dust = node ? node->GetComponent<DustEffect>() : nullptr;
+  if (!dust) return;
+  Vec2 collider = CircleBoundsSize(ball->CircleShape.Get());
+  Vec3 p = ball->GetNode()->Position();
+  dust->StartEffect({p.x, p.y - collider.y / 2.f, p.z}, EffectScale(*ball), collider.x);
+}
+
+void EffectController::SpawnDrops(Vec3 target, Vec2 size, Color color) {
+  float fireSpeed = 0.f;
+  gameplay::PlayController* play = PlayController.Get();
+  if (combat::Canon* canon = play ? play->Canon.Get() : nullptr)
+    fireSpeed = canon->FireSpeed;
+  else
+    fireSpeed = (float)record::Preference::Instance().DataGame.FireSpeed;
+  int count = DropCount(fireSpeed);
+  for (int i = 0; i < count; ++i) {
+    Node* node = Make(Blood);
+    auto* drop = node ? node->GetComponent<BloodEffect>() : nullptr;
+    if (!drop) return;
+    drop->StartEffect(target, size, color);
+  }
+}
+
+void EffectController::StartBleed(gameplay::Ball* ball) {
+  if (!ball) return;
+  auto* picture = ball->Picture.Get();
+  platform::core::Rect bounds = picture ? picture->WorldBounds() : platform::core::Rect{};
+  SpawnDrops(ball->GetNode()->Position(), {bounds.width, bounds.height}, picture ? picture->Color : Color::White());
+}
+
+void EffectController::StartBleed(combat::BossHit* bossHit) {
+  if (!bossHit) return;
+  SpawnDrops(bossHit->GetNode()->Position(), CircleBoundsSize(bossHit->CircleShape.Get()), bossHit->BloodColor);
+}
+
+void EffectController::StartTextBlood(int32_t value, combat::Boss* boss) {
+  if (!boss) return;
+  Node* node = Make(TextBlood);
+  auto* text = node ? node->GetComponent<presentation::TextBlood>() : nullptr;
+  if (!text) return;
+  combat::BossHit* hit = boss->BossHit.Get();
+  Vec3 at = (hit ? hit->GetNode() : boss->GetNode())->Position();
+  text->StartEffect(value, at, boss->GetNode()->LocalScale().x);
+}
+
+void EffectController::StartBombEff(Vec3 position, const Template& bombEffect) {
+  if (!bombEffect) return;
+  bombEffect.Instantiate(position, GetNode());
+}
+
+void EffectController::StartRocketEff(Vec3 position) {
+  if (auto* audio = app::GameController::AudioController.Get())
+    audio->PlayOneShot(app::DATA_RESOURCES::AUDIO::ROCKET);
+  if (!RocketEffect) return;
+  Node* node = RocketEffect.Instantiate(position, GetNode());
+  if (!node) return;
+  float scale = Random::Range(0.5f, 1.f);
+  node->SetLocalScale({scale, scale, scale});
+}
+
+void EffectController::StartPowerUpEff(Vec3 position) {
+  Node* node = Make(PowerUp);
+  auto* flash = node ? node->GetComponent<PowerUpEffect>() : nullptr;
+  if (flash) flash->StartEffect(position);
+}
 
 }  // namespace kelvorin::presentation

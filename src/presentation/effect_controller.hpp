@@ -50,7 +50,7 @@ class EffectController : public app::BaseController {
   void StartPowerUpEff(platform::core::Vec3 position);
 
   /// Drops per hit at cannon fire speed `fireSpeed` (bullets per second): 1 from 50, 2 from 20, 3 from
-  /// 10, else 4 or 5 (drawn at random).
+  /// 10, else 4 or 5 (drawn at random), which bounds the short-lived objects at high fire rates.
   static int DropCount(float fireSpeed);
 
  private:
