@@ -81,7 +81,9 @@ void DialogIdleEarn::Show() {
   Popup::Show();
   record::DataGame& data = record::Preference::Instance().DataGame;
   int64_t now = platform::time::LocalClock::NowTicks();
-  double seconds = (double)(now - data.LastOnlineTime) / 1e7;
+  // A stamp outside the calendar (an edited record) is measured from the calendar's nearest end.
+  int64_t last = std::clamp<int64_t>(data.LastOnlineTime, 0, platform::time::MaxTicks);
+  double seconds = (double)(now - last) / (double)platform::time::TicksPerSecond;
   _coinEarn = EarnFor(seconds, data.CurrentLevel, data.CoinUpgradePower, data.CoinUpgradeSpeed, data.FirePower);
   if (TextCoin) TextCoin->SetText(std::to_string(_coinEarn));
   data.LastOnlineTime = now;

@@ -1,7 +1,6 @@
 #include "ui/dialog_level_clear.hpp"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "app/data_resources.hpp"
@@ -15,6 +14,7 @@
 #include "platform/tween/shortcuts.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "presentation/audio_controller.hpp"
+#include "presentation/game_color.hpp"
 #include "record/preference.hpp"
 #include "ui/dialog_manager.hpp"
 #include "ui/dialog_rate_us.hpp"
@@ -36,11 +36,6 @@ gameplay::PlayController* Play() {
 }
 
 record::DataGame& Data() { return record::Preference::Instance().DataGame; }
-
-// The streamers' colours, until the game's shared palette is in.
-const std::array<core::Color, 6> kFireworkColors = {
-    core::Color::FromBytes(255, 92, 92),  core::Color::FromBytes(255, 196, 60), core::Color::FromBytes(120, 230, 90),
-    core::Color::FromBytes(80, 200, 255), core::Color::FromBytes(200, 130, 255), core::Color::FromBytes(255, 140, 210)};
 
 }  // namespace
 
@@ -69,7 +64,7 @@ void DialogLevelClear::LaunchFireworks() {
   if (!parent) return;
   core::Rect area{};
   if (const pui::RectTransform* rect = parent->GetComponent<pui::RectTransform>()) area = rect->GetRect();
-  const auto& palette = kFireworkColors;
+  const auto& palette = presentation::GameColor::GAME_COLOR;
   for (int i = 0; i < FireworkCount; ++i) {
     pui::Image* image = CreateImage(Firework, parent);
     image->RaycastTarget = false;
