@@ -10,6 +10,7 @@
 #include "platform/bridge/event_log.hpp"
 #include "platform/bridge/game_services.hpp"
 #include "platform/core/frame.hpp"
+#include "platform/core/json_text.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/log/log.hpp"
 #include "platform/time/game_time.hpp"
@@ -232,14 +233,14 @@ TEST_F(StandInsTest, GameServicesAnswerOnTheMainThreadInALaterFrame) {
 
 TEST(EventLogTest, WritesJsonThatKeepsTextIntact) {
   std::string out;
-  EventLog::AppendJsonString(out, "a\"b\\c\nd\x01 é 刘海");
+  core::AppendJsonString(out, "a\"b\\c\nd\x01 é 刘海");
   EXPECT_EQ(out, "\"a\\\"b\\\\c\\nd\\u0001 é 刘海\"");
   out.clear();
-  EventLog::AppendJsonNumber(out, 0.1f);
+  core::AppendJsonFloat(out, 0.1f);
   out += ' ';
-  EventLog::AppendJsonNumber(out, std::nanf(""));
+  core::AppendJsonFloat(out, std::nanf(""));
   out += ' ';
-  EventLog::AppendJsonNumber(out, -2.f);
+  core::AppendJsonFloat(out, -2.f);
   EXPECT_EQ(out, "0.1 null -2");
   EXPECT_FALSE(EventLog::IsOpen());
   EventLog::Event("analytics", "nowhere");  // closed: nothing happens

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/core/json_text.hpp"
 #include "platform/core/mathf.hpp"
 
 namespace kelvorin::platform::app {
@@ -29,46 +30,6 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-}
-
-void DumpString(std::string& out, const std::string& s) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (char ch : s) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 0xF];
-        } else {
-          out += ch;
-        }
-    }
-  }
-  out += '"';
 }
 
 class Parser {
@@ -412,18 +373,21 @@ void Json::DumpTo(std::string& out) const {
       break;
     }
     case Type::Real: {
+      if (_single) {
+        core::AppendJsonFloat(out, static_cast<float>(_real));
+        break;
+      }
       if (!std::isfinite(_real)) {
         out += "null";
         break;
       }
       char buf[40];
-      auto r = _single ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(_real))
-                       : std::to_chars(buf, buf + sizeof buf, _real);
+      auto r = std::to_chars(buf, buf + sizeof buf, _real);
       out.append(buf, r.ptr);
       break;
     }
     case Type::String:
-      DumpString(out, _string);
+      core::AppendJsonString(out, _string);
       break;
     case Type::Array:
       out += '[';
@@ -437,7 +401,7 @@ void Json::DumpTo(std::string& out) const {
       out += '{';
       for (size_t i = 0; i < _members.size(); ++i) {
         if (i) out += ',';
-        DumpString(out, _members[i].first);
+        core::AppendJsonString(out, _members[i].first);
         out += ':';
         _members[i].second.DumpTo(out);
       }

@@ -1,9 +1,8 @@
 #include "platform/bridge/event_log.hpp"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 
+#include "platform/core/json_text.hpp"
 #include "platform/log/log.hpp"
 #include "platform/time/game_time.hpp"
 
@@ -29,11 +28,11 @@ void Begin(std::string& out, std::string_view source, std::string_view name) {
   out += "{\"frame\":";
   out += std::to_string(time::Time::frameCount());
   out += ",\"time\":";
-  EventLog::AppendJsonNumber(out, time::Time::time());
+  core::AppendJsonFloat(out, time::Time::time());
   out += ",\"source\":";
-  EventLog::AppendJsonString(out, source);
+  core::AppendJsonString(out, source);
   out += ",\"name\":";
-  EventLog::AppendJsonString(out, name);
+  core::AppendJsonString(out, name);
 }
 
 void Finish(std::string& out) {
@@ -83,9 +82,9 @@ void EventLog::Event(std::string_view source, std::string_view name, std::string
   if (!f.file) return;
   Begin(f.line, source, name);
   f.line += ",\"param\":";
-  AppendJsonString(f.line, param);
+  core::AppendJsonString(f.line, param);
   f.line += ",\"value\":";
-  AppendJsonNumber(f.line, value);
+  core::AppendJsonFloat(f.line, value);
   Finish(f.line);
 }
 
@@ -95,9 +94,9 @@ void EventLog::Event(std::string_view source, std::string_view name, std::string
   if (!f.file) return;
   Begin(f.line, source, name);
   f.line += ",\"param\":";
-  AppendJsonString(f.line, param);
+  core::AppendJsonString(f.line, param);
   f.line += ",\"value\":";
-  AppendJsonString(f.line, value);
+  core::AppendJsonString(f.line, value);
   Finish(f.line);
 }
 
@@ -117,7 +116,7 @@ void EventLog::Call(std::string_view source, std::string_view name, std::span<co
         f.line += std::get<bool>(v) ? "true" : "false";
         break;
       case ValueKind::String:
-        AppendJsonString(f.line, std::get<std::string>(v));
+        core::AppendJsonString(f.line, std::get<std::string>(v));
         break;
       case ValueKind::Void:
         f.line += "null";
@@ -125,54 +124,12 @@ void EventLog::Call(std::string_view source, std::string_view name, std::span<co
       // Objects and callbacks have no value outside the run: their readable form says what they were.
       case ValueKind::Object:
       case ValueKind::Proxy:
-        AppendJsonString(f.line, Describe(v));
+        core::AppendJsonString(f.line, Describe(v));
         break;
     }
   }
   f.line += ']';
   Finish(f.line);
-}
-
-void EventLog::AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20) {
-          char esc[8];
-          std::snprintf(esc, sizeof esc, "\\u%04x", c);
-          out += esc;
-        } else {
-          out += (char)c;  // UTF-8 passes through
-        }
-    }
-  }
-  out += '"';
-}
-
-void EventLog::AppendJsonNumber(std::string& out, float value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, r.ptr);
 }
 
 }  // namespace kelvorin::platform::bridge

@@ -32,12 +32,6 @@ class EventLog {
                     std::string_view value);
   /// A call into an SDK with its arguments.
   static void Call(std::string_view source, std::string_view name, std::span<const Value> args);
-
-  /// Appends `text` to `out` as a JSON string literal, quotes included.
-  static void AppendJsonString(std::string& out, std::string_view text);
-  /// Appends a float as JSON: the shortest text that reads back to the same float; null for NaN and
-  /// infinities (JSON has no such numbers).
-  static void AppendJsonNumber(std::string& out, float value);
 };
 
 }  // namespace kelvorin::platform::bridge
