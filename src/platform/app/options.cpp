@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 
-#include <charconv>
-#include <cmath>
 #include <fstream>
-#include <system_error>
 
+#include "platform/app/number_text.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/time/local_clock.hpp"
 
@@ -62,22 +60,6 @@ const EngineFlag* FindEngineFlag(std::string_view name) {
 
 std::string Quoted(std::string_view v) {
   return "\"" + std::string(v) + "\"";
-}
-
-bool ParseInt(std::string_view text, int64_t& out) {
-  if (text.empty()) return false;
-  const char* first = text.data();
-  if (*first == '+') ++first;
-  auto [ptr, ec] = std::from_chars(first, text.data() + text.size(), out);
-  return ec == std::errc() && ptr == text.data() + text.size();
-}
-
-bool ParseReal(std::string_view text, double& out) {
-  if (text.empty()) return false;
-  const char* first = text.data();
-  if (*first == '+') ++first;
-  auto [ptr, ec] = std::from_chars(first, text.data() + text.size(), out, std::chars_format::general);
-  return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
 }
 
 class OptionsParser {

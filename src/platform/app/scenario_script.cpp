@@ -1,10 +1,11 @@
 #include "platform/app/scenario_script.hpp"
 
 #include <charconv>
-#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "platform/app/number_text.hpp"
 
 namespace kelvorin::platform::app {
 namespace {
@@ -48,14 +49,6 @@ std::string_view NextWord(std::string_view& rest) {
   return word;
 }
 
-bool ParseNumber(std::string_view text, double& out) {
-  if (text.empty()) return false;
-  const char* first = text.data();
-  if (*first == '+') ++first;
-  auto [ptr, ec] = std::from_chars(first, text.data() + text.size(), out, std::chars_format::general);
-  return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
-}
-
 bool ParseCount(std::string_view text, int64_t& out) {
   if (text.empty()) return false;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -90,7 +83,7 @@ class LineParser {
     } else if (word == "wait") {
       c.Op = ScenarioOp::Wait;
       std::string_view s = NextWord(_rest);
-      if (!ParseNumber(s, c.Seconds) || c.Seconds < 0.0 || !_rest.empty())
+      if (!ParseReal(s, c.Seconds) || c.Seconds < 0.0 || !_rest.empty())
         return Fail("wait: expected seconds (0 or more), got \"" + std::string(s) + "\"");
     } else if (word == "frames") {
       c.Op = ScenarioOp::Frames;
@@ -135,7 +128,7 @@ class LineParser {
     std::string_view xs = NextWord(_rest);
     std::string_view ys = NextWord(_rest);
     double x = 0.0, y = 0.0;
-    if (!ParseNumber(xs, x) || !ParseNumber(ys, y)) {
+    if (!ParseReal(xs, x) || !ParseReal(ys, y)) {
       Fail(std::string(op) + ": expected X Y in design pixels");
       return false;
     }
