@@ -27,6 +27,20 @@ struct Rgba8 {
 enum class TextAlign : uint8_t { Left, Center, Right };
 enum class VerticalAlign : uint8_t { Top, Middle, Bottom };
 
+/// Where a text sits: a world text relative to its node's position, an interface text in its rectangle.
+/// Rows top to bottom, columns left to right (column = value % 3, row = value / 3).
+enum class TextAnchor : uint8_t {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+
 /// A CPU image of RGBA8 pixels with straight alpha. Coordinates are pixels with the origin at the top-left
 /// corner and y growing downwards; pixel (x, y) covers [x, x+1) × [y, y+1), so its centre is (x+0.5, y+0.5).
 /// Every drawing operation blends source-over and anti-aliases shape edges over about one pixel. The

@@ -8,19 +8,6 @@
 
 namespace kelvorin::platform::render {
 
-/// Where a world text sits relative to its node's position.
-enum class TextAnchor : uint8_t {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
-
 /// Text in the world (numbers on balls, floating rewards), drawn from the glyph atlas. Its em height in
 /// world units is FontSize × CharacterSize / 10, times the node's world y scale. It is drawn unrotated.
 class WorldText : public WorldDrawable {

@@ -8,18 +8,7 @@
 
 namespace kelvorin::platform::ui {
 
-/// Where text sits in its rectangle.
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight,
-};
+using TextAnchor = render::TextAnchor;
 
 /// An interface label: UTF-8 text laid out in the rectangle, drawn from the renderer's glyph atlas (never
 /// rasterised per frame). Lines break at '\n' only. Sizes are design pixels.
