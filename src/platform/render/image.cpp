@@ -78,6 +78,18 @@ Bounds Clip(const Image& img, float minX, float minY, float maxX, float maxY) {
   return b;
 }
 
+// The points' bounding box grown by `half` and one pixel of anti-aliasing, clipped to the image.
+Bounds ClipAround(const Image& img, std::span<const Vec2> pts, float half) {
+  float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
+  for (Vec2 p : pts) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  return Clip(img, minX - half - 1.f, minY - half - 1.f, maxX + half + 1.f, maxY + half + 1.f);
+}
+
 template <class Sdf>
 void FillSdf(Image& img, Bounds b, Sdf&& sdf, Color color) {
   for (int y = b.y0; y < b.y1; ++y)
@@ -185,14 +197,7 @@ void Image::StrokeRoundedRect(Rect r, float cornerRadius, float thickness, Color
 
 void Image::FillPolygon(std::span<const Vec2> pts, Color color) {
   if (pts.size() < 3) return;
-  float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-  for (Vec2 p : pts) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  Bounds b = Clip(*this, minX - 1.f, minY - 1.f, maxX + 1.f, maxY + 1.f);
+  Bounds b = ClipAround(*this, pts, 0.f);
   size_t n = pts.size();
   FillSdf(
       *this, b,
@@ -213,14 +218,7 @@ void Image::FillPolygon(std::span<const Vec2> pts, Color color) {
 void Image::StrokePolygon(std::span<const Vec2> pts, float thickness, Color color, bool closed) {
   if (pts.size() < 2) return;
   float half = thickness * 0.5f;
-  float minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
-  for (Vec2 p : pts) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  Bounds b = Clip(*this, minX - half - 1.f, minY - half - 1.f, maxX + half + 1.f, maxY + half + 1.f);
+  Bounds b = ClipAround(*this, pts, half);
   size_t n = pts.size();
   size_t segments = closed ? n : n - 1;
   FillSdf(
