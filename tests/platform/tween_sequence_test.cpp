@@ -9,22 +9,17 @@
 #include "platform/time/game_time.hpp"
 #include "platform/tween/shortcuts.hpp"
 #include "platform/tween/tween.hpp"
+#include "tween_fixture.hpp"
 
 namespace kelvorin::platform::tween {
 namespace {
 
-class TweenSequenceTest : public ::testing::Test {
+class TweenSequenceTest : public testing::TweenTest {
  protected:
   void SetUp() override {
-    core::Scene::Instance().Clear();
-    time::Time::Reset();
-    Tweens::Clear();
+    TweenTest::SetUp();
     values.fill(0.f);
     log.clear();
-  }
-  void TearDown() override {
-    Tweens::Clear();
-    core::Scene::Instance().Clear();
   }
 
   // values[i] from its current value to `end`, linear.
@@ -36,7 +31,6 @@ class TweenSequenceTest : public ::testing::Test {
   Callback Note(std::string text) {
     return [this, text] { log.push_back(text); };
   }
-  static void Tick(float dt) { Tweens::Update(dt, dt); }
 
   std::array<float, 8> values{};
   std::vector<std::string> log;

@@ -10,23 +10,17 @@
 #include "platform/time/game_time.hpp"
 #include "platform/tween/shortcuts.hpp"
 #include "platform/tween/tween.hpp"
+#include "tween_fixture.hpp"
 
 namespace kelvorin::platform::tween {
 namespace {
 
-class TweenTimingTest : public ::testing::Test {
+class TweenTimingTest : public testing::TweenTest {
  protected:
   void SetUp() override {
-    core::Scene::Instance().Clear();
-    time::Time::Reset();
-    Tweens::Clear();
+    TweenTest::SetUp();
     InstallFrameHook();
     log.clear();
-  }
-  void TearDown() override {
-    Tweens::Clear();
-    core::Scene::Instance().Clear();
-    time::Time::SetTimeScale(1.f);
   }
 
   // A linear float tween from `value` to `end`, logging its callbacks.
@@ -38,7 +32,6 @@ class TweenTimingTest : public ::testing::Test {
         .OnComplete([this, name] { log.push_back(name + ".complete"); })
         .OnKill([this, name] { log.push_back(name + ".kill"); });
   }
-  static void Tick(float dt) { Tweens::Update(dt, dt); }
 
   float value = 0.f;
   std::vector<std::string> log;

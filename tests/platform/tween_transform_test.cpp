@@ -8,25 +8,19 @@
 #include "platform/time/game_time.hpp"
 #include "platform/tween/shortcuts.hpp"
 #include "platform/tween/tween.hpp"
+#include "tween_fixture.hpp"
 
 namespace kelvorin::platform::tween {
 namespace {
 
 using core::Vec3;
 
-class TweenTransformTest : public ::testing::Test {
+class TweenTransformTest : public testing::TweenTest {
  protected:
   void SetUp() override {
-    core::Scene::Instance().Clear();
-    time::Time::Reset();
-    Tweens::Clear();
+    TweenTest::SetUp();
     node = core::CreateNode("n");
   }
-  void TearDown() override {
-    Tweens::Clear();
-    core::Scene::Instance().Clear();
-  }
-  static void Tick(float dt) { Tweens::Update(dt, dt); }
 
   core::Node* node = nullptr;
 };
