@@ -1,6 +1,7 @@
 // Play-field effects: what each one shows, in which colours, and that each one ends itself.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/physics/collider2d.hpp"
+#include "platform/prefs/prefs.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/render/sprite_renderer.hpp"
@@ -32,6 +34,7 @@
 #include "presentation/sprite_sheet_eff.hpp"
 #include "presentation/text_blood.hpp"
 #include "presentation/text_coin.hpp"
+#include "record/preference.hpp"
 
 namespace kelvorin::presentation {
 namespace {
@@ -100,6 +103,12 @@ class EffectsTest : public ::testing::Test {
     platform::tween::Tweens::Clear();
     platform::tween::InstallFrameHook();
     platform::random::Random::Seed(7);
+    // The audio controller reads the sound switch from the record: keep it on a store of this test's own.
+    _dir = std::filesystem::temp_directory_path() /
+           ("kelvorin-effects-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(_dir);
+    _store.Open(_dir);
+    record::Preference::ResetForTests(&_store);
     RegisterEffectTemplates();
     Effects = core::CreateNode("EffectController")->AddComponent<EffectController>();
     Effects->PrefabExplo = "Test/Explo";
@@ -112,6 +121,8 @@ class EffectsTest : public ::testing::Test {
   void TearDown() override {
     core::Scene::Instance().Clear();
     app::GameController::AudioController = {};
+    record::Preference::ResetForTests(nullptr);
+    std::filesystem::remove_all(_dir);
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) core::FrameRunner::RunFrame(1.f / 60.f);
@@ -148,6 +159,10 @@ class EffectsTest : public ::testing::Test {
   }
 
   EffectController* Effects = nullptr;
+
+ private:
+  std::filesystem::path _dir;
+  platform::prefs::Prefs _store;
 };
 
 std::vector<Node*> ActiveChildren(Node* node, std::string_view name) {
