@@ -34,7 +34,9 @@ struct Voice {
   float release = 0.01f;
 };
 
-float MidiToHz(int midi) { return 440.f * Mathf::Pow(2.f, (float)(midi - 69) / 12.f); }
+float MidiToHz(int midi) {
+  return 440.f * Mathf::Pow(2.f, (float)(midi - 69) / 12.f);
+}
 
 /// A mono sample buffer that notes are added into. A looping track wraps notes that run past its end
 /// round to its start, so that the loop has no seam.
@@ -61,9 +63,15 @@ class Track {
       phase -= std::floor(phase);
       float s = 0.f;
       switch (v.osc) {
-        case Osc::Pulse: s = phase < (double)v.duty ? 1.f : -1.f; break;
-        case Osc::Triangle: s = (float)(phase < 0.5 ? phase * 4.0 - 1.0 : 3.0 - phase * 4.0); break;
-        case Osc::Sine: s = (float)std::sin(phase * 6.283185307179586); break;
+        case Osc::Pulse:
+          s = phase < (double)v.duty ? 1.f : -1.f;
+          break;
+        case Osc::Triangle:
+          s = (float)(phase < 0.5 ? phase * 4.0 - 1.0 : 3.0 - phase * 4.0);
+          break;
+        case Osc::Sine:
+          s = (float)std::sin(phase * 6.283185307179586);
+          break;
         case Osc::Noise:
         case Osc::BrightNoise: {
           noise ^= noise << 13;
@@ -120,7 +128,8 @@ class Track {
   }
 
   void Add(const Track& other, float level) {
-    for (size_t i = 0; i < _samples.size() && i < other._samples.size(); ++i) _samples[i] += other._samples[i] * level;
+    for (size_t i = 0; i < _samples.size() && i < other._samples.size(); ++i)
+      _samples[i] += other._samples[i] * level;
   }
 
   audio::Pcm TakePcm(float peak) {
@@ -139,7 +148,9 @@ class Track {
   bool _loop;
 };
 
-Track Shot(double seconds) { return Track((size_t)Mathf::SaturateToInt(seconds * kRate), false); }
+Track Shot(double seconds) {
+  return Track((size_t)Mathf::SaturateToInt(seconds * kRate), false);
+}
 
 // ---- Music ------------------------------------------------------------------------------------------------
 
@@ -231,13 +242,13 @@ const Song& SongOne() {
        {{59, 62, 67}, 43},
        {{57, 60, 65}, 41},
        {{59, 62, 67}, 43}},
-      {{0, 1, 72},      {1, 0.5f, 76},    {1.5f, 0.5f, 79}, {2, 1, 84},       {3, 1, 79},
-       {4, 1.5f, 83},   {5.5f, 0.5f, 81}, {6, 1, 79},       {7, 1, 74},       {8, 1, 76},
-       {9, 0.5f, 79},   {9.5f, 0.5f, 81}, {10, 1.5f, 84},   {11.5f, 0.5f, 83}, {12, 1, 81},
-       {13, 1, 77},     {14, 2, 72},      {16, 1, 72},      {17, 0.5f, 76},   {17.5f, 0.5f, 79},
-       {18, 1, 84},     {19, 0.5f, 86},   {19.5f, 0.5f, 84}, {20, 1.5f, 83},  {21.5f, 0.5f, 84},
-       {22, 1, 86},     {23, 1, 79},      {24, 1, 81},      {25, 0.5f, 84},   {25.5f, 0.5f, 81},
-       {26, 1, 77},     {27, 1, 81},      {28, 1, 79},      {29, 1, 83},      {30, 1, 86},
+      {{0, 1, 72},    {1, 0.5f, 76},    {1.5f, 0.5f, 79},  {2, 1, 84},        {3, 1, 79},
+       {4, 1.5f, 83}, {5.5f, 0.5f, 81}, {6, 1, 79},        {7, 1, 74},        {8, 1, 76},
+       {9, 0.5f, 79}, {9.5f, 0.5f, 81}, {10, 1.5f, 84},    {11.5f, 0.5f, 83}, {12, 1, 81},
+       {13, 1, 77},   {14, 2, 72},      {16, 1, 72},       {17, 0.5f, 76},    {17.5f, 0.5f, 79},
+       {18, 1, 84},   {19, 0.5f, 86},   {19.5f, 0.5f, 84}, {20, 1.5f, 83},    {21.5f, 0.5f, 84},
+       {22, 1, 86},   {23, 1, 79},      {24, 1, 81},       {25, 0.5f, 84},    {25.5f, 0.5f, 81},
+       {26, 1, 77},   {27, 1, 81},      {28, 1, 79},       {29, 1, 83},       {30, 1, 86},
        {31, 1, 74}},
       0b00010001,  // kicks on beats 1 and 3
       0b01000100,  // snares on 2 and 4
@@ -258,14 +269,14 @@ const Song& SongTwo() {
        {{60, 64, 67}, 48},
        {{59, 62, 67}, 43},
        {{62, 66, 69}, 50}},
-      {{0, 0.5f, 76},   {0.5f, 0.5f, 79}, {1, 0.5f, 83},    {1.5f, 0.5f, 79}, {2, 1, 83},
-       {3, 1, 86},      {4, 1.5f, 84},    {5.5f, 0.5f, 83}, {6, 1, 79},       {7, 1, 76},
-       {8, 0.5f, 74},   {8.5f, 0.5f, 79}, {9, 0.5f, 83},    {9.5f, 0.5f, 86}, {10, 1.5f, 91},
-       {11.5f, 0.5f, 86}, {12, 1, 90},    {13, 1, 86},      {14, 1, 81},      {15, 1, 78},
-       {16, 0.5f, 76},  {16.5f, 0.5f, 79}, {17, 0.5f, 83},  {17.5f, 0.5f, 88}, {18, 1, 86},
-       {19, 1, 83},     {20, 1, 84},      {21, 0.5f, 88},   {21.5f, 0.5f, 84}, {22, 1, 79},
-       {23, 1, 84},     {24, 1, 83},      {25, 1, 86},      {26, 1, 91},      {27, 1, 86},
-       {28, 1.5f, 90},  {29.5f, 0.5f, 88}, {30, 1, 86},     {31, 1, 81}},
+      {{0, 0.5f, 76},     {0.5f, 0.5f, 79},  {1, 0.5f, 83},    {1.5f, 0.5f, 79},  {2, 1, 83},
+       {3, 1, 86},        {4, 1.5f, 84},     {5.5f, 0.5f, 83}, {6, 1, 79},        {7, 1, 76},
+       {8, 0.5f, 74},     {8.5f, 0.5f, 79},  {9, 0.5f, 83},    {9.5f, 0.5f, 86},  {10, 1.5f, 91},
+       {11.5f, 0.5f, 86}, {12, 1, 90},       {13, 1, 86},      {14, 1, 81},       {15, 1, 78},
+       {16, 0.5f, 76},    {16.5f, 0.5f, 79}, {17, 0.5f, 83},   {17.5f, 0.5f, 88}, {18, 1, 86},
+       {19, 1, 83},       {20, 1, 84},       {21, 0.5f, 88},   {21.5f, 0.5f, 84}, {22, 1, 79},
+       {23, 1, 84},       {24, 1, 83},       {25, 1, 86},      {26, 1, 91},       {27, 1, 86},
+       {28, 1.5f, 90},    {29.5f, 0.5f, 88}, {30, 1, 86},      {31, 1, 81}},
       0b01011001,  // four on the floor with a push before beat 3
       0b01000100,
       0b11111111,

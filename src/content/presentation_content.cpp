@@ -66,7 +66,8 @@ Image DrawRing() {
   Image image(128, 128);
   const Vec2 c{64.f, 64.f};
   // A soft halo inside the band makes the ring read as light rather than as a wire.
-  image.FillShape([c](Vec2 p) { return std::fabs(Vec2::Distance(p, c) - 50.f) - 11.f; }, Color(1.f, 1.f, 1.f, 0.22f));
+  image.FillShape([c](Vec2 p) { return std::fabs(Vec2::Distance(p, c) - 50.f) - 11.f; },
+                  Color(1.f, 1.f, 1.f, 0.22f));
   image.Ring(c, 61.f, 9.f, Color::White());
   image.Ring(c, 56.f, 3.f, Color(1.f, 1.f, 1.f, 0.7f));
   return image;
@@ -75,8 +76,8 @@ Image DrawRing() {
 Image DrawSpark() {
   Image image(20, 100);
   // Tapered streak: a thin bright core over a wider soft body, long axis vertical.
-  image.Line({10.f, 10.f}, {10.f, 90.f}, 9.f, Color(1.f, 1.f, 1.f, 0.55f));
-  image.Line({10.f, 6.f}, {10.f, 94.f}, 4.f, Color::White());
+  image.Line({10.f, 12.f}, {10.f, 88.f}, 7.f, Color(1.f, 1.f, 1.f, 0.5f));
+  image.Line({10.f, 6.f}, {10.f, 94.f}, 3.f, Color::White());
   return image;
 }
 
@@ -104,17 +105,18 @@ Image DrawDrop() {
 Image DrawFlash() {
   Image image(192, 192);
   const Vec2 c{96.f, 96.f};
-  image.FillRadialGradient(c, 94.f, Color(1.f, 0.97f, 0.7f, 0.9f), Color(1.f, 0.8f, 0.2f, 0.f));
-  // Eight rays, long and short alternately.
+  // The flash is shown at half opacity at most, so every layer is drawn at full strength.
+  image.FillRadialGradient(c, 94.f, Color(1.f, 0.95f, 0.7f, 1.f), Color(1.f, 0.8f, 0.3f, 0.f));
   std::vector<Vec2> star;
   for (int i = 0; i < 16; ++i) {
     const float a = (float)i * Mathf::PI / 8.f - Mathf::PI / 2.f;
-    const float r = i % 2 == 0 ? (i % 4 == 0 ? 92.f : 70.f) : 26.f;
+    const float r = i % 2 == 0 ? (i % 4 == 0 ? 94.f : 72.f) : 24.f;
     star.push_back({c.x + Mathf::Cos(a) * r, c.y + Mathf::Sin(a) * r});
   }
-  image.FillPolygon(star, Color(1.f, 0.95f, 0.55f, 0.85f));
-  image.Ring(c, 60.f, 6.f, Color(1.f, 1.f, 0.85f, 0.9f));
-  image.FillRadialGradient(c, 40.f, Color::White(), Color(1.f, 1.f, 0.8f, 0.f));
+  image.FillPolygon(star, Color(1.f, 0.98f, 0.85f, 1.f));
+  image.StrokePolygon(star, 3.f, Color(1.f, 0.8f, 0.2f, 1.f));
+  image.Ring(c, 58.f, 8.f, Color(1.f, 1.f, 0.8f, 1.f));
+  image.FillCircle(c, 34.f, Color::White());
   return image;
 }
 
@@ -127,36 +129,58 @@ struct Scatter {
   }
 };
 
-/// One frame of a fireball: a flash and a shock ring first, then a fire core that swells and cools from
-/// white through yellow and orange to red, embers thrown outwards, and smoke that spreads and thins.
+/// One frame of a fireball, drawn flat in layers: a white flash and a shock ring first, then a cloud of
+/// overlapping discs (dark rim, hot middle, bright core) that swells, cools towards `cool` and thins into
+/// `smoke`, with embers thrown outwards.
 Image DrawBlast(int size, int frame, int frames, Color hot, Color cool, Color smoke, uint32_t seed) {
   Image image(size, size);
   const float half = (float)size * 0.5f;
   const Vec2 c{half, half};
   const float t = (float)frame / (float)(frames - 1);
-  const float smokeR = half * (0.45f + 0.5f * t);
-  image.FillRadialGradient(c, smokeR, smoke.WithAlpha(smoke.a * (1.f - t)), smoke.WithAlpha(0.f));
-  if (frame < 3) image.Ring(c, half * (0.5f + 0.45f * t * 3.f), half * 0.08f, Color(1.f, 1.f, 1.f, 0.8f - 0.25f * (float)frame));
-  const float fireR = half * (0.35f + 0.45f * Mathf::Sin(Mathf::Min(t * 1.6f, 1.f) * Mathf::PI * 0.5f)) * (1.f - 0.5f * t * t);
-  const Color fire = Mathf::Lerp(hot, cool, t);
-  image.FillRadialGradient(c, fireR, Mathf::Lerp(Color::White(), fire, Mathf::Min(1.f, t * 2.f)).WithAlpha(1.f - t * 0.8f),
-                           fire.WithAlpha(0.f));
-  image.FillCircle(c, fireR * 0.55f, fire.WithAlpha(0.85f * (1.f - t)));
+  const float fade = t < 0.6f ? 1.f : 1.f - (t - 0.6f) / 0.4f;
+  const float grow = Mathf::Sin(Mathf::Min(t * 2.2f, 1.f) * Mathf::PI * 0.5f);
+  image.FillRadialGradient(c, half * 0.98f, hot.WithAlpha(0.55f * (1.f - t)), hot.WithAlpha(0.f));
+  if (frame < 3)
+    image.Ring(c, half * (0.45f + 0.5f * (float)frame / 2.f), half * 0.07f,
+               Color(1.f, 1.f, 1.f, 0.9f - 0.3f * (float)frame));
+
+  // The cloud: a ring of bumps around a middle disc, so that its edge is lumpy rather than round.
   Scatter rnd{seed};
-  for (int i = 0; i < 9; ++i) {
+  const float cloudR = half * (0.32f + 0.34f * grow);
+  const Color rim = Mathf::Lerp(cool, smoke.WithAlpha(1.f), t).WithAlpha(fade);
+  const Color body = Mathf::Lerp(hot, cool, Mathf::Min(1.f, t * 1.3f)).WithAlpha(fade);
+  const Color core = Mathf::Lerp(Color::White(), hot, Mathf::Min(1.f, t * 1.8f)).WithAlpha(fade * (1.f - t));
+  std::array<Vec2, 7> bumps{};
+  std::array<float, 7> radii{};
+  for (size_t i = 0; i < bumps.size(); ++i) {
+    const float a = (float)i * 2.f * Mathf::PI / 7.f + rnd.Next() * 0.6f;
+    const float d = cloudR * (0.55f + 0.15f * rnd.Next());
+    bumps[i] = {c.x + Mathf::Cos(a) * d, c.y + Mathf::Sin(a) * d};
+    radii[i] = cloudR * (0.45f + 0.15f * rnd.Next());
+  }
+  for (size_t i = 0; i < bumps.size(); ++i) image.FillCircle(bumps[i], radii[i] + half * 0.05f, rim);
+  image.FillCircle(c, cloudR * 0.85f + half * 0.05f, rim);
+  for (size_t i = 0; i < bumps.size(); ++i) image.FillCircle(bumps[i], radii[i] * 0.8f, body);
+  image.FillCircle(c, cloudR * 0.8f, body);
+  if (t < 0.85f)
+    image.FillCircle({c.x - cloudR * 0.1f, c.y - cloudR * 0.12f}, cloudR * 0.5f * (1.f - t), core);
+
+  for (int i = 0; i < 10; ++i) {
     const float a = rnd.Next() * 2.f * Mathf::PI;
-    const float speed = 0.5f + rnd.Next() * 0.45f;
-    const float r = half * speed * (0.3f + 0.7f * t);
+    const float r = half * (0.45f + rnd.Next() * 0.5f) * (0.35f + 0.65f * t);
     const Vec2 p{c.x + Mathf::Cos(a) * r, c.y + Mathf::Sin(a) * r};
-    image.FillCircle(p, half * 0.05f * (1.f - t) + 1.f, Mathf::Lerp(hot, cool, t).WithAlpha(1.f - t));
+    image.FillCircle(p, half * 0.06f * (1.f - t) + 1.f,
+                     Mathf::Lerp(Color::White(), hot, t).WithAlpha(1.f - t));
   }
   return image;
 }
 
-void RegisterSheet(const char* base, int frames, int size, float ppu, Color hot, Color cool, Color smoke, uint32_t seed) {
+void RegisterSheet(const char* base, int frames, int size, float ppu, Color hot, Color cool, Color smoke,
+                   uint32_t seed) {
   for (int i = 0; i < frames; ++i)
-    RegisterOnce(base + std::to_string(i),
-                 [=] { return DrawBlast(size, i, frames, hot, cool, smoke, seed); }, Ppu(ppu));
+    RegisterOnce(
+        base + std::to_string(i), [=] { return DrawBlast(size, i, frames, hot, cool, smoke, seed); },
+        Ppu(ppu));
 }
 
 void RegisterSprites() {
@@ -165,10 +189,10 @@ void RegisterSprites() {
   RegisterOnce(PuffSprite, DrawPuff, Ppu(64.f));
   RegisterOnce(DropSprite, DrawDrop, Ppu(64.f));
   RegisterOnce(FlashSprite, DrawFlash, Ppu(128.f));
-  RegisterSheet(RocketSheet, RocketFrames, 128, 128.f, Color::FromBytes(255, 236, 120), Color::FromBytes(240, 70, 30),
-                Color(0.35f, 0.3f, 0.32f, 0.55f), 7u);
-  RegisterSheet(BombSheet, BombFrames, 160, 100.f, Color::FromBytes(255, 220, 150), Color::FromBytes(200, 40, 120),
-                Color(0.3f, 0.2f, 0.35f, 0.6f), 13u);
+  RegisterSheet(RocketSheet, RocketFrames, 128, 128.f, Color::FromBytes(255, 226, 80),
+                Color::FromBytes(240, 76, 30), Color::FromBytes(96, 70, 90), 7u);
+  RegisterSheet(BombSheet, BombFrames, 160, 100.f, Color::FromBytes(255, 200, 90),
+                Color::FromBytes(220, 40, 110), Color::FromBytes(80, 50, 100), 13u);
 }
 
 // ---- Templates --------------------------------------------------------------------------------------------
@@ -274,10 +298,11 @@ void RegisterPresentationContent() {
   core::Templates::Register(ExploEffectPath, BuildExplosion);
   core::Templates::Register(DustEffectPath, BuildDust);
   core::Templates::Register(BloodEffectPath, BuildBlood);
-  core::Templates::Register(RocketEffectPath,
-                            [](Node* parent) { return BuildSheet(parent, "RocketEffect", RocketSheet, RocketFrames); });
-  core::Templates::Register(BombEffectPath,
-                            [](Node* parent) { return BuildSheet(parent, "BombEffect", BombSheet, BombFrames); });
+  core::Templates::Register(RocketEffectPath, [](Node* parent) {
+    return BuildSheet(parent, "RocketEffect", RocketSheet, RocketFrames);
+  });
+  core::Templates::Register(
+      BombEffectPath, [](Node* parent) { return BuildSheet(parent, "BombEffect", BombSheet, BombFrames); });
   core::Templates::Register(TextBloodPath, BuildTextBlood);
   core::Templates::Register(app::DATA_RESOURCES::PREFAB::TEXT_COIN, BuildTextCoin);
   core::Templates::Register(PowerUpEffectPath, BuildPowerUp);

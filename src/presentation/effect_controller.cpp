@@ -42,7 +42,9 @@ Vec2 CircleBoundsSize(const platform::physics::CircleCollider2D* circle) {
 }
 
 /// Bursts and dust never shrink below 0.4, so the smallest balls still show them.
-float EffectScale(const gameplay::Ball& ball) { return std::max(ball.GetNode()->LocalScale().x * 1.2f, 0.4f); }
+float EffectScale(const gameplay::Ball& ball) {
+  return std::max(ball.GetNode()->LocalScale().x * 1.2f, 0.4f);
+}
 
 }  // namespace
 
@@ -97,12 +99,14 @@ void EffectController::StartBleed(gameplay::Ball* ball) {
   if (!ball) return;
   auto* picture = ball->Picture.Get();
   platform::core::Rect bounds = picture ? picture->WorldBounds() : platform::core::Rect{};
-  SpawnDrops(ball->GetNode()->Position(), {bounds.width, bounds.height}, picture ? picture->Color : Color::White());
+  SpawnDrops(ball->GetNode()->Position(), {bounds.width, bounds.height},
+             picture ? picture->Color : Color::White());
 }
 
 void EffectController::StartBleed(combat::BossHit* bossHit) {
   if (!bossHit) return;
-  SpawnDrops(bossHit->GetNode()->Position(), CircleBoundsSize(bossHit->CircleShape.Get()), bossHit->BloodColor);
+  SpawnDrops(bossHit->GetNode()->Position(), CircleBoundsSize(bossHit->CircleShape.Get()),
+             bossHit->BloodColor);
 }
 
 void EffectController::StartTextBlood(int32_t value, combat::Boss* boss) {

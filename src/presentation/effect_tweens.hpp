@@ -14,7 +14,8 @@ platform::tween::Tween FadeSprite(platform::render::SpriteRenderer* sprite, floa
 /// A new active node under `parent` with the local pose and the sprite (picture, colour, sorting) of
 /// `source`, an effect's inactive particle child. Returns the copy's sprite (nullptr when the source
 /// has none, which is a template fault).
-platform::render::SpriteRenderer* CopySprite(const platform::core::Node& source, platform::core::Node* parent);
+platform::render::SpriteRenderer* CopySprite(const platform::core::Node& source,
+                                             platform::core::Node* parent);
 
 /// A unit direction at `degrees` (counter-clockwise from +x), in float as the effects compute it.
 platform::core::Vec2 Direction(float degrees);

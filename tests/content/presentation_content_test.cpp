@@ -1,4 +1,6 @@
 // The effects' templates and pictures, and the synthesised sounds and music.
+#include "content/presentation_content.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "combat/boss_hit.hpp"
 #include "combat/canon.hpp"
 #include "content/audio_content.hpp"
-#include "content/presentation_content.hpp"
 #include "gameplay/ball.hpp"
 #include "gameplay/play_controller.hpp"
 #include "platform/audio/audio_clip.hpp"
@@ -58,11 +59,11 @@ TEST(AudioContentTest, EverySoundOfTheGameIsAudibleAndOfASaneLength) {
     const char* path;
     float minSeconds, maxSeconds;
   } cases[] = {
-      {Audio::BACKGROUND, 10.f, 20.f},    {Audio::BACKGROUND2, 10.f, 20.f}, {Audio::EFFECT_CLICK, 0.02f, 0.3f},
-      {Audio::BALL_BREAK1, 0.05f, 1.f},   {Audio::BALL_BREAK2, 0.02f, 0.3f}, {Audio::BOSS, 0.3f, 2.f},
-      {Audio::GUN_FIRE, 0.02f, 0.3f},     {Audio::REWARD, 0.5f, 3.f},        {Audio::BOSS_DIE, 0.5f, 3.f},
-      {Audio::BOMB, 0.2f, 2.f},           {Audio::ROCKET, 0.1f, 1.f},        {Audio::COIN_FLY, 0.1f, 1.5f},
-      {Audio::SUCCESS, 0.3f, 2.f},        {Audio::LEVEL_UP, 0.3f, 2.f},      {Audio::COIN_COLLECT, 0.1f, 1.f},
+      {Audio::BACKGROUND, 10.f, 20.f},  {Audio::BACKGROUND2, 10.f, 20.f},  {Audio::EFFECT_CLICK, 0.02f, 0.3f},
+      {Audio::BALL_BREAK1, 0.05f, 1.f}, {Audio::BALL_BREAK2, 0.02f, 0.3f}, {Audio::BOSS, 0.3f, 2.f},
+      {Audio::GUN_FIRE, 0.02f, 0.3f},   {Audio::REWARD, 0.5f, 3.f},        {Audio::BOSS_DIE, 0.5f, 3.f},
+      {Audio::BOMB, 0.2f, 2.f},         {Audio::ROCKET, 0.1f, 1.f},        {Audio::COIN_FLY, 0.1f, 1.5f},
+      {Audio::SUCCESS, 0.3f, 2.f},      {Audio::LEVEL_UP, 0.3f, 2.f},      {Audio::COIN_COLLECT, 0.1f, 1.f},
       {Audio::APPEAR, 0.1f, 1.f},
   };
   EXPECT_EQ(AudioContentPaths().size(), std::size(cases));
@@ -97,7 +98,8 @@ TEST(AudioContentTest, MusicLoopsJoinWithoutASeamAndDiffer) {
     EXPECT_GT(head.rms, whole.rms * 0.4f) << path;
     EXPECT_GT(tail.rms, whole.rms * 0.4f) << path;
   }
-  EXPECT_NE(SynthesiseAudio(Audio::BACKGROUND).Samples.size(), SynthesiseAudio(Audio::BACKGROUND2).Samples.size());
+  EXPECT_NE(SynthesiseAudio(Audio::BACKGROUND).Samples.size(),
+            SynthesiseAudio(Audio::BACKGROUND2).Samples.size());
 }
 
 class EffectContentTest : public ::testing::Test {

@@ -104,8 +104,9 @@ class EffectsTest : public ::testing::Test {
     platform::tween::InstallFrameHook();
     platform::random::Random::Seed(7);
     // The audio controller reads the sound switch from the record: keep it on a store of this test's own.
-    _dir = std::filesystem::temp_directory_path() /
-           ("kelvorin-effects-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    _dir =
+        std::filesystem::temp_directory_path() /
+        ("kelvorin-effects-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     _store.Open(_dir);
     record::Preference::ResetForTests(&_store);
@@ -173,8 +174,8 @@ std::vector<Node*> ActiveChildren(Node* node, std::string_view name) {
 }
 
 TEST_F(EffectsTest, PaletteHoldsTheTenGameColoursInOrder) {
-  const int bytes[10][3] = {{135, 225, 9},  {9, 255, 169}, {9, 254, 255},  {9, 213, 255},  {175, 163, 255},
-                            {9, 89, 255},   {223, 63, 255}, {255, 63, 219}, {255, 63, 129}, {255, 67, 63}};
+  const int bytes[10][3] = {{135, 225, 9}, {9, 255, 169},  {9, 254, 255},  {9, 213, 255},  {175, 163, 255},
+                            {9, 89, 255},  {223, 63, 255}, {255, 63, 219}, {255, 63, 129}, {255, 67, 63}};
   for (size_t i = 0; i < 10; ++i) {
     const Color c = GameColor::GAME_COLOR[i];
     EXPECT_FLOAT_EQ(c.r, (float)bytes[i][0] / 255.f) << "index " << i;
