@@ -144,7 +144,8 @@ size_t Scheduler::CountOwnedBy(core::ObjectId owner) const {
                                [&](auto& s) { return !s->stopped && s->owner == owner; });
 }
 
-void Scheduler::ResumeWhere(WaitKind kind, const std::function<bool(RoutineState&)>& due) {
+template <class Due>
+void Scheduler::ResumeWhere(WaitKind kind, Due&& due) {
   ++_impl->depth;
   uint64_t pass = ++_impl->pass;
   uint64_t outer = _impl->currentPass;

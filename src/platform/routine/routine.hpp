@@ -142,7 +142,8 @@ class Scheduler {
  private:
   Scheduler();
   ~Scheduler();
-  void ResumeWhere(WaitKind kind, const std::function<bool(RoutineState&)>& due);
+  template <class Due>
+  void ResumeWhere(WaitKind kind, Due&& due);
   void RunState(RoutineState& state);
   void Collect();
   struct Impl;
