@@ -12,6 +12,7 @@
 #include "platform/app/scenario_script.hpp"
 #include "platform/app/state_providers.hpp"
 #include "platform/core/frame.hpp"
+#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
 #include "platform/time/game_time.hpp"
@@ -29,8 +30,8 @@ struct PointerProbe : core::Component {
   void OnUpdate() override {
     core::Vec2 p = input::Input::DesignPosition();
     out->push_back(std::to_string(time::Time::frameCount()) +
-                   (input::Input::GetMouseButton(0) ? " held " : " up ") + std::to_string((int)p.x) + "," +
-                   std::to_string((int)p.y));
+                   (input::Input::GetMouseButton(0) ? " held " : " up ") + std::to_string(core::Mathf::SaturateToInt(p.x)) + "," +
+                   std::to_string(core::Mathf::SaturateToInt(p.y)));
   }
 };
 

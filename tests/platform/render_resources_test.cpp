@@ -187,7 +187,7 @@ TEST(FontsTest, TextDrawsIntoImagesWithAlignment) {
     auto [lo, hi] = inkSpan(img);
     ASSERT_GE(hi, 0);
     int at = c.align == TextAlign::Left ? lo : c.align == TextAlign::Center ? (lo + hi) / 2 : hi;
-    EXPECT_NEAR(at, (int)c.x, 3) << (int)c.align;
+    EXPECT_NEAR(at, c.x, 3) << (int)c.align;
   }
   // An outline widens the ink.
   Image thin(200, 40), thick(200, 40);

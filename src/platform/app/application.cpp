@@ -10,6 +10,7 @@
 #include "platform/app/scenario_runner.hpp"
 #include "platform/app/state_providers.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/physics2d.hpp"
@@ -205,7 +206,7 @@ float Application::NextDelta() {
     double elapsed = (double)(SDL_GetPerformanceCounter() - _lastCounter) / (double)frequency;
     if (elapsed < target) {
       double rest = target - elapsed;
-      if (rest > 0.002) SDL_Delay(static_cast<Uint32>((rest - 0.001) * 1000.0));
+      if (rest > 0.002) SDL_Delay((Uint32)core::Mathf::SaturateToInt((rest - 0.001) * 1000.0));
       while ((double)(SDL_GetPerformanceCounter() - _lastCounter) / (double)frequency < target) {
       }
     }

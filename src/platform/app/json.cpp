@@ -301,7 +301,7 @@ bool NumbersEqual(const Json& a, const Json& b, bool aSingle, bool bSingle) {
     const Json& i = a.IsInt() ? a : b;
     double r = a.IsInt() ? b.AsDouble() : a.AsDouble();
     if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0) || std::trunc(r) != r) return false;
-    return static_cast<int64_t>(r) == i.AsInt();
+    return core::Mathf::SaturateToInt64(r) == i.AsInt();
   }
   return a.AsDouble() == b.AsDouble();
 }
