@@ -32,10 +32,12 @@ class Bone {
   /// The bone's node (a child of its parent bone's node, or of the skeleton's node for a root bone).
   core::Node* GetNode() const { return _node.Get(); }
 
+  /// Local position in the parent bone's units, as the latest pose write left it.
   float X() const;
   float Y() const;
   /// Local rotation in degrees.
   float Rotation() const;
+  /// Local scale (negative when the bone is flipped).
   float ScaleX() const;
   float ScaleY() const;
   /// Sets the local rotation in degrees. It takes effect on the node at once, is applied again after the

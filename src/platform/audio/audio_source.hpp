@@ -35,6 +35,8 @@ class AudioSource : public core::Component {
 
   void Play();
   void Stop();
+  /// Plays `clip` once over what plays; `volumeScale` multiplies the source's volume (clamped at 0, may
+  /// exceed 1).
   void PlayOneShot(const AudioClip* clip, float volumeScale = 1.f);
   /// Clip or a one-shot still plays.
   bool IsPlaying() const;

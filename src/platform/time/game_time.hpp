@@ -22,6 +22,7 @@ class Time {
   static float unscaledDeltaTime();
   /// Multiplies the passing of game time; 0 freezes it (no fixed steps, no scaled waits or tweens).
   static float timeScale();
+  /// Clamped at 0; takes effect from the next frame's delta (the current frame keeps its own).
   static void SetTimeScale(float scale);
   /// Frames begun since the start of the program.
   static int64_t frameCount();
@@ -37,6 +38,7 @@ class Time {
   /// Back to zero (tests and program start).
   static void Reset();
 
+  /// time() and unscaledTime() as the clocks keep them, in double seconds (the timed waits compare these).
   static double timeAsDouble();
   static double unscaledTimeAsDouble();
 };

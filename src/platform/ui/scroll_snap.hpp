@@ -34,6 +34,8 @@ class ScrollSnap final : public core::Component,
   int StartingScreen = 0;
   /// Distance between pages in viewport widths.
   float PageStep = 1.f;
+  /// How fast a page change eases in: each frame the content covers TransitionSpeed × the frame delta (in
+  /// seconds) of the rest of the way, and snaps when within 0.1 design units.
   float TransitionSpeed = 7.5f;
   bool UseFastSwipe = true;
   /// Design units per second.
