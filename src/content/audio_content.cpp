@@ -57,10 +57,12 @@ class Track {
     float previous = 0.f;
     float gain = 1.f;
     double phase = 0.0;
+    const double step = (double)(f1 - f0) / (double)count / kRate;
+    double increment = (double)f0 / kRate;
     for (int i = 0; i < count; ++i) {
-      const double f = (double)f0 + (double)(f1 - f0) * ((double)i / (double)count);
-      phase += f / kRate;
-      phase -= std::floor(phase);
+      phase += increment;
+      increment += step;
+      if (phase >= 1.0) phase -= std::floor(phase);
       float s = 0.f;
       switch (v.osc) {
         case Osc::Pulse:
