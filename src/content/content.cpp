@@ -1,5 +1,6 @@
 #include "content/content.hpp"
 
+#include "content/combat_content.hpp"
 #include "content/presentation_content.hpp"
 #include "content/shell_content.hpp"
 
@@ -8,6 +9,7 @@ namespace kelvorin::content {
 void RegisterAll() {
   RegisterShellContent();
   RegisterPresentationContent();
+  RegisterCombatContent();
 }
 
 }  // namespace kelvorin::content
