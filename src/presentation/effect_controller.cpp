@@ -11,6 +11,7 @@
 #include "gameplay/ball.hpp"
 #include "gameplay/play_controller.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/log/log.hpp"
 #include "platform/random/random.hpp"
 #include "presentation/audio_controller.hpp"
 #include "presentation/blood_effect.hpp"
@@ -60,10 +61,23 @@ Node* EffectController::Make(const Template& effect) {
   return effect.Instantiate(GetNode());
 }
 
+template <class T>
+T* EffectController::MakeEffect(const Template& effect) {
+  Node* node = Make(effect);
+  if (!node) return nullptr;
+  T* component = node->GetComponent<T>();
+  if (!component) {
+    // Such a copy would never end itself.
+    platform::log::Once(platform::log::Level::Error, "EffectController.template:" + effect.Path,
+                        "EffectController: template " + effect.Path + " has no effect component");
+    platform::core::Destroy(node);
+  }
+  return component;
+}
+
 void EffectController::StartExploEffect(gameplay::Ball* ball) {
   if (!ball) return;
-  Node* node = Make(PrefabExplo);
-  auto* burst = node ? node->GetComponent<ExplosiveEffect>() : nullptr;
+  auto* burst = MakeEffect<ExplosiveEffect>(PrefabExplo);
   if (!burst) return;
   int colorIndex = Random::Range(0, (int)GameColor::GAME_COLOR.size());
   burst->StartEffect(ball->GetNode()->Position(), EffectScale(*ball), colorIndex, ball->Size != 3);
@@ -71,8 +85,7 @@ void EffectController::StartExploEffect(gameplay::Ball* ball) {
 
 void EffectController::StartDustEffect(gameplay::Ball* ball) {
   if (!ball) return;
-  Node* node = Make(PrefabDust);
-  auto* dust = node ? node->GetComponent<DustEffect>() : nullptr;
+  auto* dust = MakeEffect<DustEffect>(PrefabDust);
   if (!dust) return;
   Vec2 collider = CircleBoundsSize(ball->CircleShape.Get());
   Vec3 p = ball->GetNode()->Position();
@@ -88,8 +101,7 @@ void EffectController::SpawnDrops(Vec3 target, Vec2 size, Color color) {
     fireSpeed = (float)record::Preference::Instance().DataGame.FireSpeed;
   int count = DropCount(fireSpeed);
   for (int i = 0; i < count; ++i) {
-    Node* node = Make(Blood);
-    auto* drop = node ? node->GetComponent<BloodEffect>() : nullptr;
+    auto* drop = MakeEffect<BloodEffect>(Blood);
     if (!drop) return;
     drop->StartEffect(target, size, color);
   }
@@ -111,8 +123,7 @@ void EffectController::StartBleed(combat::BossHit* bossHit) {
 
 void EffectController::StartTextBlood(int32_t value, combat::Boss* boss) {
   if (!boss) return;
-  Node* node = Make(TextBlood);
-  auto* text = node ? node->GetComponent<presentation::TextBlood>() : nullptr;
+  auto* text = MakeEffect<presentation::TextBlood>(TextBlood);
   if (!text) return;
   combat::BossHit* hit = boss->BossHit.Get();
   Vec3 at = (hit ? hit->GetNode() : boss->GetNode())->Position();
@@ -135,8 +146,7 @@ void EffectController::StartRocketEff(Vec3 position) {
 }
 
 void EffectController::StartPowerUpEff(Vec3 position) {
-  Node* node = Make(PowerUp);
-  auto* flash = node ? node->GetComponent<PowerUpEffect>() : nullptr;
+  auto* flash = MakeEffect<PowerUpEffect>(PowerUp);
   if (flash) flash->StartEffect(position);
 }
 

@@ -56,6 +56,9 @@ class EffectController : public app::BaseController {
  private:
   void SpawnDrops(platform::core::Vec3 target, platform::core::Vec2 size, platform::core::Color color);
   platform::core::Node* Make(const platform::core::Template& effect);
+  /// A copy's effect component; a copy without one is destroyed (logged once per template).
+  template <class T>
+  T* MakeEffect(const platform::core::Template& effect);
 };
 
 }  // namespace kelvorin::presentation

@@ -378,6 +378,15 @@ TEST_F(EffectsTest, RocketBlastPlaysItsSoundAtARandomScale) {
   EXPECT_EQ(Count(), before) << "a bomb without a blast template shows nothing";
 }
 
+TEST_F(EffectsTest, ATemplateWithoutItsEffectLeavesNothingBehind) {
+  Effects->PowerUp = "Test/Rocket";  // no PowerUpEffect on it
+  Effects->PrefabExplo = "Test/Missing";
+  Effects->StartPowerUpEff({0.f, 0.f, 0.f});
+  Effects->StartExploEffect(MakeBall(1, 1.f));
+  Frames(1);
+  EXPECT_EQ(Count(), 0u);
+}
+
 TEST_F(EffectsTest, SpriteSheetShowsEachFrameForAFrameTimeThenEnds) {
   const render::Sprite* a = render::Sprites::White();
   for (size_t frames : {1u, 3u}) {
