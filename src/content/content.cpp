@@ -1,6 +1,8 @@
 #include "content/content.hpp"
 
 #include "content/combat_content.hpp"
+#include "content/field_content.hpp"
+#include "content/play_stage_content.hpp"
 #include "content/presentation_content.hpp"
 #include "content/shell_content.hpp"
 
@@ -9,7 +11,9 @@ namespace kelvorin::content {
 void RegisterAll() {
   RegisterShellContent();
   RegisterPresentationContent();
+  RegisterFieldContent();
   RegisterCombatContent();
+  RegisterPlayStageContent();
 }
 
 }  // namespace kelvorin::content

@@ -290,7 +290,9 @@ Node* BuildBall(Node* parent) {
   text->Color = Color::White();
   text->OutlineWidth = 7.f;
   text->OutlineColor = Outline;
-  text->SortingOrder = BallOrder + 1;
+  // The same order as the picture: each ball draws its number right after itself, so overlapping balls
+  // cover each other's numbers instead of mixing them.
+  text->SortingOrder = BallOrder;
 
   auto* ball = node->AddComponent<gameplay::Ball>();
   ball->Picture = picture;
