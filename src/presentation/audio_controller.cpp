@@ -37,29 +37,32 @@ bool AudioController::CheckClipExist(std::string_view audioName) {
 
 void AudioController::PlayOneShot(std::string_view audioName) {
   if (!Data().IsSound || !CheckClipExist(audioName)) return;
-  const AudioClip* clip = AudioClips.find(audioName)->second;
+  auto entry = AudioClips.find(audioName);
+  const AudioClip* clip = entry->second;
+  // The cache's keys are never removed, so the last path played can point at one.
+  std::string_view path = entry->first;
   if (audioName == kClick) {
     if (haveOtherSoundPlay) return;
     StopAllRoutines();
-    StartRoutine(ClickStep(clip));
+    StartRoutine(ClickStep(clip, path));
     return;
   }
   if (audioName == kHit && haveOtherSoundPlay) return;
   haveOtherSoundPlay = true;
-  Play(clip);
+  Play(clip, path);
   StopAllRoutines();
   StartRoutine(ReleaseStep());
 }
 
-platform::routine::Routine AudioController::ClickStep(const AudioClip* clip) {
+platform::routine::Routine AudioController::ClickStep(const AudioClip* clip, std::string_view path) {
   haveOtherSoundPlay = false;
   co_await platform::routine::Wait(timeWaitClickButton);
-  if (!haveOtherSoundPlay) Play(clip);
+  if (!haveOtherSoundPlay) Play(clip, path);
 }
 
-void AudioController::Play(const AudioClip* clip) {
+void AudioController::Play(const AudioClip* clip, std::string_view path) {
   ++_playedCount;
-  _lastPlayed = clip->Name();
+  _lastPlayed = path;
   if (AudioSource* player = AudioPlayer()) player->PlayOneShot(clip);
 }
 

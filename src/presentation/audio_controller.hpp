@@ -40,10 +40,10 @@ class AudioController : public platform::core::Component {
   std::string_view LastPlayed() const { return _lastPlayed; }
 
  private:
-  platform::routine::Routine ClickStep(const platform::audio::AudioClip* clip);
+  platform::routine::Routine ClickStep(const platform::audio::AudioClip* clip, std::string_view path);
   platform::routine::Routine ReleaseStep();
   void StopFade();
-  void Play(const platform::audio::AudioClip* clip);
+  void Play(const platform::audio::AudioClip* clip, std::string_view path);
 
   platform::core::Handle<platform::audio::AudioSource> _audioSource;
   platform::tween::Tween _tween;
