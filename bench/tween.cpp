@@ -3,32 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "alloc_counter.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/tween/shortcuts.hpp"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replacements below pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace tween = kelvorin::platform::tween;
 namespace core = kelvorin::platform::core;
@@ -62,15 +41,15 @@ void BM_TweenFrame(benchmark::State& state) {
   std::vector<float> values;
   BuildLoad((int)state.range(0), values);
   for (int i = 0; i < 10; ++i) tween::Tweens::Update(1.f / 60.f, 1.f / 60.f);  // every tween has started
-  long before = g_allocations.load();
+  kelvorin::bench::AllocationCounter allocations;
   long frames = 0;
   for (auto _ : state) {
     tween::Tweens::Update(1.f / 60.f, 1.f / 60.f);
     ++frames;
   }
+  // Read before the counters map gains its first node.
+  state.counters["allocs_per_frame"] = (double)allocations.Count() / (double)(frames ? frames : 1);
   state.counters["tweens"] = (double)tween::Tweens::ActiveCount();
-  state.counters["allocs_per_frame"] =
-      (double)(g_allocations.load() - before) / (double)(frames ? frames : 1);
   tween::Tweens::Clear();
   core::Scene::Instance().Clear();
 }
