@@ -356,7 +356,8 @@ void Renderer::Impl::ClearCache() {
 namespace {
 
 // Runs every pass into whatever target is set, starting each frame with a lazy clear.
-void RunPasses(Renderer::Impl& m, SDL_Renderer* r, RenderStats& stats, const std::function<void()>& clear) {
+template <class Clear>
+void RunPasses(Renderer::Impl& m, SDL_Renderer* r, RenderStats& stats, Clear&& clear) {
   stats = RenderStats{};
   m.pendingClear = true;
   m.clips.clear();
