@@ -347,8 +347,8 @@ Image DrawBoss1Body() {
   const Color horn = Rgb(255, 236, 196);
   Image image(340, 300);
   Sdf body = [](Vec2 p) { return Ellipse(p, {170, 176}, {142, 116}); };
-  Sdf hornL = [](Vec2 p) { return Convex(p, {{60, 118}, {44, 12}, {118, 82}}) - 4.f; };
-  Sdf hornR = [](Vec2 p) { return Convex(p, {{280, 118}, {222, 82}, {296, 12}}) - 4.f; };
+  Sdf hornL = [](Vec2 p) { return Convex(p, {{60, 118}, {46, 24}, {118, 82}}) - 4.f; };
+  Sdf hornR = [](Vec2 p) { return Convex(p, {{280, 118}, {222, 82}, {294, 24}}) - 4.f; };
   Sdf finL = [](Vec2 p) { return Ellipse(p, {34, 200}, {30, 44}); };
   Sdf finR = [](Vec2 p) { return Ellipse(p, {306, 200}, {30, 44}); };
   image.FillShape(hornL, horn);
@@ -416,8 +416,8 @@ Image DrawBoss2Body() {
   Sdf shell = [](Vec2 p) { return Ellipse(p, {180, 178}, {152, 108}); };
   for (int i = 0; i < 5; ++i) {
     float x = 64.f + 58.f * (float)i;
-    float y = 96.f - (i == 2 ? 24.f : (i == 1 || i == 3 ? 12.f : 0.f));
-    image.FillShape([=](Vec2 p) { return Convex(p, {{x - 26, y + 30}, {x, y - 58}, {x + 26, y + 30}}) - 4.f; },
+    float y = 104.f - (i == 2 ? 20.f : (i == 1 || i == 3 ? 10.f : 0.f));
+    image.FillShape([=](Vec2 p) { return Convex(p, {{x - 26, y + 30}, {x, y - 56}, {x + 26, y + 30}}) - 4.f; },
                     Rgb(255, 214, 90));
   }
   image.FillShape(shell, main);
