@@ -65,7 +65,8 @@ std::shared_ptr<const anim::SkeletonData> BossData() {
     d.AddBone("elbow" + n, "shoulder" + n, 0.5f * s, 0.f);
     d.AddBone("hand" + n, "elbow" + n, 0.4f * s, 0.f);
   }
-  for (const char* bone : {"body", "head", "shoulder_l", "elbow_l", "hand_l", "shoulder_r", "elbow_r", "hand_r"})
+  for (const char* bone :
+       {"body", "head", "shoulder_l", "elbow_l", "hand_l", "shoulder_r", "elbow_r", "hand_r"})
     d.AddSlot(std::string("S_") + bone, bone, "Bench/Part");
   d.AddSlot("m2_eye", "eye", "Bench/Part");
   anim::Animation& idle = d.AddAnimation("idle");
@@ -75,8 +76,8 @@ std::shared_ptr<const anim::SkeletonData> BossData() {
   anim::Animation& fire = d.AddAnimation("fire");
   for (const char* bone : {"shoulder_l", "shoulder_r"})
     fire.BoneKeys(bone).Rotate = {{0.f, 0.f}, {0.2f, -40.f}, {0.5f, 0.f}};
-  fire.SlotKeys("m2_eye").Color = {{0.f, core::Color::White()}, {0.25f, core::Color(1.f, 0.2f, 0.2f, 1.f)},
-                                   {0.5f, core::Color::White()}};
+  fire.SlotKeys("m2_eye").Color = {
+      {0.f, core::Color::White()}, {0.25f, core::Color(1.f, 0.2f, 0.2f, 1.f)}, {0.5f, core::Color::White()}};
   d.Finalize();
   return std::make_shared<const anim::SkeletonData>(std::move(d));
 }
@@ -88,7 +89,8 @@ void BM_SkeletonFrame(benchmark::State& state) {
   auto cannonData = CannonData();
   auto bossData = BossData();
 
-  anim::SkeletonAnimation* cannon = core::CreateNode("Canon")->AddComponent<anim::SkeletonAnimation>(cannonData);
+  anim::SkeletonAnimation* cannon =
+      core::CreateNode("Canon")->AddComponent<anim::SkeletonAnimation>(cannonData);
   anim::Bone* wheels[] = {cannon->FindBone("wheel_l"), cannon->FindBone("wheel_r")};
   anim::SkeletonAnimation* boss = core::CreateNode("Boss")->AddComponent<anim::SkeletonAnimation>(bossData);
   std::vector<anim::SkeletonAnimation*> previews;

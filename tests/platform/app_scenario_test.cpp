@@ -30,7 +30,8 @@ struct PointerProbe : core::Component {
   void OnUpdate() override {
     core::Vec2 p = input::Input::DesignPosition();
     out->push_back(std::to_string(time::Time::frameCount()) +
-                   (input::Input::GetMouseButton(0) ? " held " : " up ") + std::to_string(core::Mathf::SaturateToInt(p.x)) + "," +
+                   (input::Input::GetMouseButton(0) ? " held " : " up ") +
+                   std::to_string(core::Mathf::SaturateToInt(p.x)) + "," +
                    std::to_string(core::Mathf::SaturateToInt(p.y)));
   }
 };

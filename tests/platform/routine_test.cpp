@@ -49,8 +49,8 @@ TEST_F(RoutineTest, RunsToFirstWaitThenResumesAfterUpdates) {
   Frame();
   Frame();
   // Frame 1: update, late (the wait began before the frame, so it resumes in frame 1 already).
-  EXPECT_EQ(g_steps, (std::vector<std::string>{"begin", "update", "next-frame", "late", "end-of-frame", "update",
-                                               "late"}));
+  EXPECT_EQ(g_steps, (std::vector<std::string>{"begin", "update", "next-frame", "late", "end-of-frame",
+                                               "update", "late"}));
 }
 
 Routine WaitSeconds(float s, std::vector<float>* at) {
@@ -62,7 +62,7 @@ TEST_F(RoutineTest, SecondWaitsHaveOneFramePrecisionAndFreezeAtScaleZero) {
   std::vector<float> at;
   Frame();
   owner->StartRoutine(WaitSeconds(0.1f, &at));  // started at t = 1/60
-  for (int i = 0; i < 6; ++i) Frame();           // t = 7/60 = 0.1167 ≥ 0.1 + 1/60
+  for (int i = 0; i < 6; ++i) Frame();          // t = 7/60 = 0.1167 ≥ 0.1 + 1/60
   ASSERT_EQ(at.size(), 1u);
   EXPECT_NEAR(at[0], 7.f / 60.f, 1e-5);
 

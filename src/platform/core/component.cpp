@@ -5,14 +5,18 @@
 
 namespace kelvorin::platform::core {
 
-std::string_view Collision::OtherTag() const { return Other ? std::string_view(Other->Tag) : std::string_view{}; }
+std::string_view Collision::OtherTag() const {
+  return Other ? std::string_view(Other->Tag) : std::string_view{};
+}
 
 Component::~Component() {
   routine::Scheduler::Instance().StopOwnedBy(Id());
   Scene::Instance().Unregister(this);
 }
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _node && _node->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  return _enabled && _node && _node->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
@@ -34,8 +38,12 @@ routine::RoutineHandle Component::StartRoutine(routine::Routine routine) {
   return routine::Scheduler::Instance().Start(Id(), std::move(routine));
 }
 
-void Component::StopRoutine(routine::RoutineHandle handle) { routine::Scheduler::Instance().Stop(handle); }
+void Component::StopRoutine(routine::RoutineHandle handle) {
+  routine::Scheduler::Instance().Stop(handle);
+}
 
-void Component::StopAllRoutines() { routine::Scheduler::Instance().StopOwnedBy(Id()); }
+void Component::StopAllRoutines() {
+  routine::Scheduler::Instance().StopOwnedBy(Id());
+}
 
 }  // namespace kelvorin::platform::core

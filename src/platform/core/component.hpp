@@ -37,7 +37,9 @@ class Component : public Object {
   bool IsActiveAndEnabled() const;
 
   template <class T>
-  T* GetComponent() const { return _node->GetComponent<T>(); }
+  T* GetComponent() const {
+    return _node->GetComponent<T>();
+  }
 
   /// Starts a timed sequence owned by this component; it runs synchronously to its first wait. A
   /// component whose node is inactive cannot start one (logged once; the sequence is dropped).

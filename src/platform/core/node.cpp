@@ -18,7 +18,9 @@ Vec2 Rotate(Vec2 v, float degrees) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-float SafeDivide(float a, float b) { return b != 0.f ? a / b : 0.f; }
+float SafeDivide(float a, float b) {
+  return b != 0.f ? a / b : 0.f;
+}
 
 }  // namespace
 
@@ -61,7 +63,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
 
   Scene& scene = Scene::Instance();
   std::vector<std::unique_ptr<Node>>& from = _parent ? _parent->_children : scene._roots;
-  auto it = std::find_if(from.begin(), from.end(), [&](const std::unique_ptr<Node>& n) { return n.get() == this; });
+  auto it =
+      std::find_if(from.begin(), from.end(), [&](const std::unique_ptr<Node>& n) { return n.get() == this; });
   assert(it != from.end() && "node missing from its parent's children");
   std::unique_ptr<Node> self = std::move(*it);
   from.erase(it);
@@ -86,12 +89,17 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   scene.ReleaseLists();
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(SIZE_MAX); }
-void Node::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Node::SetAsLastSibling() {
+  SetSiblingIndex(SIZE_MAX);
+}
+void Node::SetAsFirstSibling() {
+  SetSiblingIndex(0);
+}
 
 void Node::SetSiblingIndex(size_t index) {
   auto& list = _parent ? _parent->_children : Scene::Instance()._roots;
-  auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Node>& n) { return n.get() == this; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Node>& n) { return n.get() == this; });
   if (it == list.end()) return;
   std::unique_ptr<Node> self = std::move(*it);
   list.erase(it);
@@ -184,14 +192,18 @@ Vec3 Node::Position() const {
   return _parent->TransformPoint(_localPosition);
 }
 
-void Node::SetPosition(Vec3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
+void Node::SetPosition(Vec3 p) {
+  SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
+}
 
 void Node::SetLocalEulerAngles(Vec3 e) {
   _localEuler = e;
   ++_version;
 }
 
-Vec3 Node::EulerAngles() const { return {_localEuler.x, _localEuler.y, Angle()}; }
+Vec3 Node::EulerAngles() const {
+  return {_localEuler.x, _localEuler.y, Angle()};
+}
 
 namespace {
 // A parent mirrored along one axis turns its children the other way round.
@@ -218,7 +230,9 @@ void Node::SetLocalScale(Vec3 s) {
   ++_version;
 }
 
-Vec3 Node::LossyScale() const { return _parent ? _parent->LossyScale().Scale(_localScale) : _localScale; }
+Vec3 Node::LossyScale() const {
+  return _parent ? _parent->LossyScale().Scale(_localScale) : _localScale;
+}
 
 // Each node's own position, rotation and scale, applied in turn up the chain: exact for any mix of
 // rotations and non-uniform or negative scales.

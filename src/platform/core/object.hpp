@@ -36,7 +36,7 @@ template <class T>
 class Handle {
  public:
   Handle() = default;
-  Handle(std::nullptr_t) {}  // NOLINT
+  Handle(std::nullptr_t) {}                                                     // NOLINT
   Handle(T* object) : _ptr(object), _id(object ? object->Id() : ObjectId{}) {}  // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Handle(const Handle<U>& other) : Handle(other.Get()) {}  // NOLINT

@@ -48,7 +48,9 @@ void Scene::ForEachComponent(const std::function<void(Component&)>& f) const {
     if (Component* c = _components[i]) f(*c);
 }
 
-Scene::BuildScope::BuildScope() { ++Scene::Instance()._buildDepth; }
+Scene::BuildScope::BuildScope() {
+  ++Scene::Instance()._buildDepth;
+}
 
 Scene::BuildScope::~BuildScope() {
   Scene& s = Scene::Instance();
@@ -85,7 +87,9 @@ void Scene::RunDisable(Component* c) {
   c->OnDisable();
 }
 
-void Scene::RequestStart(Component* c) { _pendingStarts.emplace_back(c); }
+void Scene::RequestStart(Component* c) {
+  _pendingStarts.emplace_back(c);
+}
 
 Scene::ActivationLists& Scene::AcquireLists() {
   if (_listsDepth == _lists.size()) _lists.push_back(std::make_unique<ActivationLists>());
@@ -188,7 +192,8 @@ void Scene::DestroyNow(Node* node) {
   for (Component* c : comps)
     if (c->_created) c->OnDestroy();
   auto& list = node->_parent ? node->_parent->_children : _roots;
-  auto it = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Node>& n) { return n.get() == node; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Node>& n) { return n.get() == node; });
   if (it != list.end()) {
     std::unique_ptr<Node> owned = std::move(*it);
     list.erase(it);

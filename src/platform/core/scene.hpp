@@ -129,8 +129,14 @@ class Scene {
 inline Node* CreateNode(std::string name, Node* parent = nullptr) {
   return Scene::Instance().CreateNode(std::move(name), parent);
 }
-inline void Destroy(Node* node) { Scene::Instance().Destroy(node); }
-inline void Destroy(Node* node, float delaySeconds) { Scene::Instance().Destroy(node, delaySeconds); }
-inline void Destroy(Component* component) { Scene::Instance().Destroy(component); }
+inline void Destroy(Node* node) {
+  Scene::Instance().Destroy(node);
+}
+inline void Destroy(Node* node, float delaySeconds) {
+  Scene::Instance().Destroy(node, delaySeconds);
+}
+inline void Destroy(Component* component) {
+  Scene::Instance().Destroy(component);
+}
 
 }  // namespace kelvorin::platform::core

@@ -22,9 +22,13 @@ StageState& State() {
 
 }  // namespace
 
-void Stages::Register(std::string name, StageBuilder builder) { State().builders[std::move(name)] = std::move(builder); }
+void Stages::Register(std::string name, StageBuilder builder) {
+  State().builders[std::move(name)] = std::move(builder);
+}
 
-bool Stages::Has(std::string_view name) { return State().builders.find(name) != State().builders.end(); }
+bool Stages::Has(std::string_view name) {
+  return State().builders.find(name) != State().builders.end();
+}
 
 std::shared_ptr<const StageLoad> Stages::LoadAsync(std::string_view name) {
   auto load = std::make_shared<StageLoad>();
@@ -51,7 +55,9 @@ bool Stages::LoadNow(std::string_view name) {
   return true;
 }
 
-const std::string& Stages::ActiveName() { return State().active; }
+const std::string& Stages::ActiveName() {
+  return State().active;
+}
 
 void Stages::ProcessPending() {
   StageState& s = State();

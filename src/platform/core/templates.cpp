@@ -15,9 +15,13 @@ std::map<std::string, TemplateBuilder, std::less<>>& Registry() {
 
 }  // namespace
 
-void Templates::Register(std::string path, TemplateBuilder builder) { Registry()[std::move(path)] = std::move(builder); }
+void Templates::Register(std::string path, TemplateBuilder builder) {
+  Registry()[std::move(path)] = std::move(builder);
+}
 
-bool Templates::Has(std::string_view path) { return Registry().find(path) != Registry().end(); }
+bool Templates::Has(std::string_view path) {
+  return Registry().find(path) != Registry().end();
+}
 
 Node* Templates::Instantiate(std::string_view path, Node* parent) {
   auto it = Registry().find(path);
@@ -39,6 +43,8 @@ Node* Templates::Instantiate(std::string_view path, Vec3 position, Node* parent)
   return root;
 }
 
-void Templates::Clear() { Registry().clear(); }
+void Templates::Clear() {
+  Registry().clear();
+}
 
 }  // namespace kelvorin::platform::core

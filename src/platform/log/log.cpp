@@ -16,8 +16,12 @@ std::set<std::string, std::less<>>& SeenKeys() {
 
 }  // namespace
 
-void SetThreshold(Level level) { g_threshold = level; }
-Level Threshold() { return g_threshold; }
+void SetThreshold(Level level) {
+  g_threshold = level;
+}
+Level Threshold() {
+  return g_threshold;
+}
 
 Sink SetSink(Sink sink) {
   Sink previous = std::move(g_sink);
@@ -27,11 +31,16 @@ Sink SetSink(Sink sink) {
 
 std::string_view LevelName(Level level) {
   switch (level) {
-    case Level::Debug: return "DEBUG";
-    case Level::Info: return "INFO";
-    case Level::Warning: return "WARNING";
-    case Level::Error: return "ERROR";
-    case Level::Off: break;
+    case Level::Debug:
+      return "DEBUG";
+    case Level::Info:
+      return "INFO";
+    case Level::Warning:
+      return "WARNING";
+    case Level::Error:
+      return "ERROR";
+    case Level::Off:
+      break;
   }
   return "OFF";
 }
@@ -53,6 +62,8 @@ void Once(Level level, std::string_view key, std::string_view text) {
   Write(level, text);
 }
 
-void ResetOnce() { SeenKeys().clear(); }
+void ResetOnce() {
+  SeenKeys().clear();
+}
 
 }  // namespace kelvorin::platform::log

@@ -20,10 +20,18 @@ Level Threshold();
 Sink SetSink(Sink sink);
 
 void Write(Level level, std::string_view text);
-inline void Debug(std::string_view text) { Write(Level::Debug, text); }
-inline void Info(std::string_view text) { Write(Level::Info, text); }
-inline void Warning(std::string_view text) { Write(Level::Warning, text); }
-inline void Error(std::string_view text) { Write(Level::Error, text); }
+inline void Debug(std::string_view text) {
+  Write(Level::Debug, text);
+}
+inline void Info(std::string_view text) {
+  Write(Level::Info, text);
+}
+inline void Warning(std::string_view text) {
+  Write(Level::Warning, text);
+}
+inline void Error(std::string_view text) {
+  Write(Level::Error, text);
+}
 /// Writes the line only the first time this key is seen in the process.
 void Once(Level level, std::string_view key, std::string_view text);
 /// Forgets the keys seen by Once (tests).

@@ -380,7 +380,8 @@ void Renderer::RenderFrame() {
   if (_software && _mode == RenderMode::Window) {
     // A resize remakes the window's surface; catch it even when the event was not passed on.
     SDL_Surface* ws = SDL_GetWindowSurface(_window);
-    if (ws != m.windowSurface || !m.canvas.HasTarget() || (ws && (ws->w != m.outputWidth || ws->h != m.outputHeight)))
+    if (ws != m.windowSurface || !m.canvas.HasTarget() ||
+        (ws && (ws->w != m.outputWidth || ws->h != m.outputHeight)))
       UpdateViewport();
   }
   RunPasses(m, _renderer, _stats, [this] { FlushClear(); });

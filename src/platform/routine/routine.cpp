@@ -51,9 +51,15 @@ WaitAwaiter Wait(float seconds) {
 WaitAwaiter WaitRealtime(float seconds) {
   return WaitAwaiter{WaitSpec{WaitKind::RealSeconds, Time::unscaledTimeAsDouble() + (double)seconds, {}}};
 }
-WaitAwaiter NextFrame() { return WaitAwaiter{WaitSpec{WaitKind::NextFrame, 0.0, {}}}; }
-WaitAwaiter EndOfFrame() { return WaitAwaiter{WaitSpec{WaitKind::EndOfFrame, 0.0, {}}}; }
-WaitAwaiter NextFixedStep() { return WaitAwaiter{WaitSpec{WaitKind::FixedStep, 0.0, {}}}; }
+WaitAwaiter NextFrame() {
+  return WaitAwaiter{WaitSpec{WaitKind::NextFrame, 0.0, {}}};
+}
+WaitAwaiter EndOfFrame() {
+  return WaitAwaiter{WaitSpec{WaitKind::EndOfFrame, 0.0, {}}};
+}
+WaitAwaiter NextFixedStep() {
+  return WaitAwaiter{WaitSpec{WaitKind::FixedStep, 0.0, {}}};
+}
 WaitAwaiter Until(std::function<bool()> predicate) {
   return WaitAwaiter{WaitSpec{WaitKind::Until, 0.0, std::move(predicate)}};
 }
@@ -136,7 +142,8 @@ bool Scheduler::IsRunning(RoutineHandle handle) const {
 }
 
 size_t Scheduler::Count() const {
-  return (size_t)std::count_if(_impl->states.begin(), _impl->states.end(), [](auto& s) { return !s->stopped; });
+  return (size_t)std::count_if(_impl->states.begin(), _impl->states.end(),
+                               [](auto& s) { return !s->stopped; });
 }
 
 size_t Scheduler::CountOwnedBy(core::ObjectId owner) const {

@@ -73,7 +73,9 @@ class [[nodiscard]] Routine {
   Handle _handle;
 };
 
-inline Routine::FinalAwaiter Routine::promise_type::final_suspend() noexcept { return {}; }
+inline Routine::FinalAwaiter Routine::promise_type::final_suspend() noexcept {
+  return {};
+}
 
 /// Identifies a running sequence; stays safe to use after it ended.
 struct RoutineHandle {

@@ -22,17 +22,39 @@ constexpr float kMaxDelta = 1.f / 3.f;
 
 }  // namespace
 
-float Time::time() { return (float)(g.inFixedStep ? g.fixedTime : g.time); }
-float Time::deltaTime() { return g.inFixedStep ? fixedDeltaTime : g.deltaTime; }
-float Time::fixedTime() { return (float)g.fixedTime; }
-float Time::unscaledTime() { return (float)g.unscaledTime; }
-float Time::unscaledDeltaTime() { return g.unscaledDeltaTime; }
-float Time::timeScale() { return g.timeScale; }
-void Time::SetTimeScale(float scale) { g.timeScale = std::max(0.f, scale); }
-int64_t Time::frameCount() { return g.frameCount; }
-bool Time::inFixedStep() { return g.inFixedStep; }
-double Time::timeAsDouble() { return g.inFixedStep ? g.fixedTime : g.time; }
-double Time::unscaledTimeAsDouble() { return g.unscaledTime; }
+float Time::time() {
+  return (float)(g.inFixedStep ? g.fixedTime : g.time);
+}
+float Time::deltaTime() {
+  return g.inFixedStep ? fixedDeltaTime : g.deltaTime;
+}
+float Time::fixedTime() {
+  return (float)g.fixedTime;
+}
+float Time::unscaledTime() {
+  return (float)g.unscaledTime;
+}
+float Time::unscaledDeltaTime() {
+  return g.unscaledDeltaTime;
+}
+float Time::timeScale() {
+  return g.timeScale;
+}
+void Time::SetTimeScale(float scale) {
+  g.timeScale = std::max(0.f, scale);
+}
+int64_t Time::frameCount() {
+  return g.frameCount;
+}
+bool Time::inFixedStep() {
+  return g.inFixedStep;
+}
+double Time::timeAsDouble() {
+  return g.inFixedStep ? g.fixedTime : g.time;
+}
+double Time::unscaledTimeAsDouble() {
+  return g.unscaledTime;
+}
 
 void Time::BeginFrame(float realDelta) {
   float clamped = std::clamp(realDelta, 0.f, kMaxDelta);
@@ -51,8 +73,12 @@ bool Time::BeginFixedStep() {
   return true;
 }
 
-void Time::EndFixedStep() { g.inFixedStep = false; }
+void Time::EndFixedStep() {
+  g.inFixedStep = false;
+}
 
-void Time::Reset() { g = ClockState{}; }
+void Time::Reset() {
+  g = ClockState{};
+}
 
 }  // namespace kelvorin::platform::time
