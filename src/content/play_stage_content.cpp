@@ -4,6 +4,7 @@
 
 #include "content/combat_content.hpp"
 #include "content/field_content.hpp"
+#include "content/menus_content.hpp"
 #include "content/presentation_content.hpp"
 #include "gameplay/balls_manager.hpp"
 #include "gameplay/endless_spawn_ball.hpp"
@@ -117,6 +118,7 @@ void BuildPlayStage() {
   for (const std::string& path : BossTemplatePaths()) play->BossPrefabs.emplace_back(path);
   for (const std::string& path : BulletSpritePaths())
     play->BulletSprites.push_back(render::Sprites::Get(path));
+  BuildPlayPanels(play);
 }
 
 void RegisterPlayStageContent() {
