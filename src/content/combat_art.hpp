@@ -12,7 +12,7 @@ inline constexpr float CanonPpu = 200.f;
 /// Pixels per template unit of the boss parts and the bomb.
 inline constexpr float BossPpu = 100.f;
 /// Pixels per template unit of the bullets.
-inline constexpr float BulletPpu = 200.f;
+inline constexpr float BulletPpu = 130.f;
 
 /// One cannon model's look.
 struct CanonLook {

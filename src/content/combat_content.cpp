@@ -244,7 +244,8 @@ const BossParts Boss2Parts{"Boss2", "Images/Gameplay/Boss/boss2_body", "Images/G
 template <class T>
 T* BuildBossBase(const char* name, const char* skeletonPath, Color blood, Node* parent) {
   Node* node = core::CreateNode(name, parent);
-  node->SetPosition({0.f, 2.4f, 0.f});
+  // Below the in-play panel's level bar and percentage.
+  node->SetPosition({0.f, 1.9f, 0.f});
   node->Layer = Layer("Boss");
   // Floats without gravity and bounces between the side walls once pushed.
   auto* body = node->AddComponent<physics::Rigidbody2D>();
@@ -259,7 +260,7 @@ T* BuildBossBase(const char* name, const char* skeletonPath, Color blood, Node* 
   Node* hitNode = core::CreateNode("BossHit", node);
   hitNode->Tag = "bosshit";
   auto* circle = hitNode->AddComponent<physics::CircleCollider2D>();
-  circle->SetRadius(1.25f);
+  circle->SetRadius(1.35f);
   circle->SetIsTrigger(true);
   auto* hit = hitNode->AddComponent<combat::BossHit>();
   hit->BloodColor = blood;
