@@ -36,6 +36,9 @@ void RegisterShieldSprite() {
   if (render::Sprites::Has(ShieldSprite)) return;
   render::SpriteOptions options;
   options.PixelsPerUnit = 160.f;  // 1.2 units across
+  // The cannon puts the shield at its own position, the middle of its wheels' base: the bubble's centre sits
+  // 0.42 units higher, around the cannon's body.
+  options.Pivot = {0.5f, 0.15f};
   render::Sprites::Register(
       ShieldSprite,
       [] {
