@@ -7,6 +7,8 @@
 #include "gameplay/play_controller.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/random/random.hpp"
+#include "platform/time/game_time.hpp"
+#include "platform/tween/ease.hpp"
 #include "platform/tween/shortcuts.hpp"
 #include "presentation/vemo_pool.hpp"
 
@@ -24,6 +26,16 @@ void Boss1::OnCreate() {
 void Boss1::OnUpdate() {
   Boss::OnUpdate();
   platform::render::SpriteRenderer* glow = EyeGlow.Get();
+  if (glow && _tween.Phase != Flash::Phase::None) {
+    constexpr float kFade = 0.1f;
+    _tween.Elapsed += platform::time::Time::deltaTime();
+    float to = _tween.Phase == Flash::Phase::In ? 1.f : 0.f;
+    float e = platform::tween::Evaluate(platform::tween::Ease::OutQuad, _tween.Elapsed, kFade);
+    if (_tween.Elapsed >= kFade) e = 1.f;
+    glow->Color.a = _tween.From + (to - _tween.From) * e;
+    if (_tween.Elapsed >= kFade)
+      _tween = _tween.Phase == Flash::Phase::In ? Flash{Flash::Phase::Out, 1.f, 0.f} : Flash{};
+  }
   platform::anim::Bone* eye = _slotEye.Bone();
   if (!glow || !eye) return;
   core::Node* node = glow->GetNode();
@@ -63,16 +75,8 @@ void Boss1::StartMove() {
 }
 
 void Boss1::HitEffect() {
-  platform::render::SpriteRenderer* glow = EyeGlow.Get();
-  if (!glow) return;
-  _tween.Kill();
-  // The fade back is kept too, so a quick second hit restarts the flash instead of fighting it.
-  _fadeOut.Kill();
-  core::Handle<Boss1> self(this);
-  _tween = fx::FadeSprite(glow, 1.f, 0.1f).OnComplete([self] {
-    if (Boss1* boss = self.Get())
-      if (platform::render::SpriteRenderer* eye = boss->EyeGlow.Get()) boss->_fadeOut = fx::FadeSprite(eye, 0.f, 0.1f);
-  });
+  // A hit during the fade back starts a new flash from the glow's current opacity, as one during the rise.
+  if (platform::render::SpriteRenderer* glow = EyeGlow.Get()) _tween = {Flash::Phase::In, glow->Color.a, 0.f};
 }
 
 }  // namespace kelvorin::combat

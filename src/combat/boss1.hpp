@@ -4,7 +4,7 @@
 #include "combat/slot_ref.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/render/sprite_renderer.hpp"
-#include "platform/tween/tween.hpp"
+#include <cstdint>
 
 namespace kelvorin::combat {
 
@@ -21,8 +21,14 @@ class Boss1 : public combat::Boss {
 
  private:
   SlotRef _slotEye;
-  platform::tween::Tween _tween;
-  platform::tween::Tween _fadeOut;
+  /// The eye flash: up to full opacity over 0.1 s from wherever it is, then back to transparent over
+  /// 0.1 s (game time, out-quad). Run by the boss itself: it restarts on every hit, many times a second.
+  struct Flash {
+    enum class Phase : uint8_t { None, In, Out } Phase = Phase::None;
+    float From = 0.f;
+    float Elapsed = 0.f;
+  };
+  Flash _tween;
 
  public:
   void OnCreate() override;

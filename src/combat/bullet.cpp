@@ -6,7 +6,7 @@
 #include "gameplay/ball.hpp"
 #include "platform/core/mathf.hpp"
 #include "platform/time/game_time.hpp"
-#include "platform/tween/shortcuts.hpp"
+#include "platform/tween/ease.hpp"
 #include "presentation/vemo_pool.hpp"
 
 namespace kelvorin::combat {
@@ -30,7 +30,22 @@ void Bullet::SetInfo(combat::Canon* canon, float yLimit) {
   core::Node* muzzle = canon->BulletEmiter.Get();
   position.x = muzzle ? muzzle->Position().x : canon->GetNode()->Position().x;
   node->SetPosition(position);
-  _tween = platform::tween::MoveX(node, slotX, 0.1f);
+  _tween = {position.x, slotX, 0.f, true};
+}
+
+void Bullet::OnUpdate() {
+  if (!_tween.Active) return;
+  constexpr float kSpread = 0.1f;
+  _tween.Elapsed += platform::time::Time::deltaTime();
+  float e = platform::tween::Evaluate(platform::tween::Ease::OutQuad, _tween.Elapsed, kSpread);
+  if (_tween.Elapsed >= kSpread) {
+    e = 1.f;
+    _tween.Active = false;
+  }
+  core::Node* node = GetNode();
+  Vec3 position = node->Position();
+  position.x = _tween.From + (_tween.To - _tween.From) * e;
+  node->SetPosition(position);
 }
 
 void Bullet::BulletBehavior(float deltaTime) {
@@ -47,7 +62,7 @@ void Bullet::BulletBehavior(float deltaTime) {
 
 void Bullet::Despawn() {
   presentation::VemoPool::Despawn(GetNode());
-  _tween.Kill();
+  _tween.Active = false;
 }
 
 void Bullet::OnFixedUpdate() { BulletBehavior(platform::time::Time::fixedDeltaTime); }

@@ -5,7 +5,6 @@
 #include "platform/core/object.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/render/sprite_renderer.hpp"
-#include "platform/tween/tween.hpp"
 
 namespace kelvorin::combat {
 
@@ -25,7 +24,15 @@ class Bullet : public platform::core::Component {
   platform::core::Handle<platform::render::SpriteRenderer> Picture;
 
  private:
-  platform::tween::Tween _tween;
+  /// The short sideways slide of a fired bullet from the muzzle to its place in the row (world x, 0.1 s of
+  /// game time, out-quad). The bullet runs it itself, so a volley allocates nothing.
+  struct SpreadSlide {
+    float From = 0.f;
+    float To = 0.f;
+    float Elapsed = 0.f;
+    bool Active = false;
+  };
+  SpreadSlide _tween;
 
  public:
   /// Spacing of bullets in a volley: 1.25 scaled collider widths, world units.
@@ -41,6 +48,7 @@ class Bullet : public platform::core::Component {
   float Damage() const { return _damage; }
 
   void OnFixedUpdate() override;
+  void OnUpdate() override;
   void OnTriggerEnter(platform::core::Component& other) override;
 };
 
