@@ -1,5 +1,6 @@
 #include "content/game_setup.hpp"
 
+#include "content/bot_setup.hpp"
 #include "content/content.hpp"
 #include "content/services_setup.hpp"
 
@@ -33,7 +34,10 @@ void BuildLoadingStage() {
 
 }  // namespace
 
-void RegisterGameFlags() { RegisterServiceFlags(); }
+void RegisterGameFlags() {
+  RegisterServiceFlags();
+  RegisterBotFlags();
+}
 
 void InstallGame(platform::app::Application& application) {
   core::Stages::Register(LoadingStage, BuildLoadingStage);
@@ -41,6 +45,7 @@ void InstallGame(platform::app::Application& application) {
   InstallServices(application);
   // The areas' stages and templates; the shell's loading stage replaces the one above.
   RegisterAll();
+  InstallBot(application);
   application.OnStart([] {
     // The save folder is set by now; a first start stores the start record here.
     record::Preference::Instance();
