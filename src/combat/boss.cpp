@@ -1,5 +1,7 @@
 #include "combat/boss.hpp"
 
+#include <cmath>
+
 #include "app/data_resources.hpp"
 #include "combat/boss_hit.hpp"
 #include "combat/canon.hpp"
@@ -76,7 +78,8 @@ void Boss::SpawnBall() {
   gameplay::FrameGame* field = Field();
   if (!field || field->BallCount() > 6) return;
   const record::DataGame& data = record::Preference::Instance().DataGame;
-  int64_t level = (int64_t)data.CurrentLevel + 1;
+  // The level index as the play controller holds it, so a damaged record throws sound balls.
+  int64_t level = (int64_t)gameplay::PlayController::CurrentLevelIndex() + 1;
   float f = (float)(level * level) / 3.f +
             Mathf::Max(Mathf::Sqrt(data.FirePower) - 1.f + 0.1f, 0.7f) *
                 (Mathf::Sqrt((float)(level * data.FireSpeed)) * 3.f);
@@ -89,6 +92,7 @@ void Boss::SpawnBall() {
     f = (float)Mathf::SaturateToInt(f * 0.8f);
   else if (lost >= 10)
     f = (float)Mathf::SaturateToInt(f * 0.9f);
+  if (std::isnan(f)) f = (float)level;  // a negative FireSpeed in a damaged record
   int32_t hp = Mathf::SaturateToInt(Random::Range((float)level, f));
   int32_t size = Random::Range(0, 3);
   core::Node* from = BallPosition.Get();
