@@ -128,15 +128,24 @@ void Ball::SetHearth(float hearth) {
   }
   if (Picture) Picture->Color = presentation::GameColor::GAME_COLOR[(size_t)ColorIndex(hearth)];
 
-  _tweenScale.Kill();
   if (!(_scale == core::Vec2()) && Hearth < (float)OrigilHearth) {
-    core::Node* node = GetNode();
-    const core::Vec3 big{_scale.x * 1.15f, _scale.y * 1.15f, 1.f};
-    const core::Vec3 normal{_scale.x, _scale.y, 1.f};
-    _tweenScale = tween::NewSequence()
-                      .Append(tween::Scale(node, big, 0.02f))
-                      .Append(tween::Scale(node, normal, 0.02f))
-                      .SetTarget(*node);
+    // One pulse per ball, replayed from the start on every hit: hits come up to a hundred a second, and a
+    // new sequence each time would allocate.
+    if (_tweenScale) {
+      _tweenScale.Restart();
+    } else {
+      core::Node* node = GetNode();
+      const core::Vec3 big{_scale.x * 1.15f, _scale.y * 1.15f, 1.f};
+      const core::Vec3 normal{_scale.x, _scale.y, 1.f};
+      auto set = [node](core::Vec3 v) { node->SetLocalScale(v); };
+      _tweenScale = tween::NewSequence()
+                        .Append(tween::To([normal] { return normal; }, set, big, 0.02f))
+                        .Append(tween::To([big] { return big; }, set, normal, 0.02f))
+                        .SetTarget(*node)
+                        .SetAutoKill(false);
+    }
+  } else {
+    _tweenScale.Pause();
   }
 }
 
