@@ -2,6 +2,7 @@
 
 #include "content/combat_content.hpp"
 #include "content/field_content.hpp"
+#include "content/menus_content.hpp"
 #include "content/play_stage_content.hpp"
 #include "content/presentation_content.hpp"
 #include "content/shell_content.hpp"
@@ -10,6 +11,7 @@ namespace kelvorin::content {
 
 void RegisterAll() {
   RegisterShellContent();
+  RegisterMenusContent();
   RegisterPresentationContent();
   RegisterFieldContent();
   RegisterCombatContent();

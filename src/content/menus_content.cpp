@@ -179,7 +179,7 @@ gameplay::ModeGame* BuildModeGame(Node* parent, gameplay::PlayController* play) 
 
 /// The looping swipe hint over the field.
 void BuildSwipeHint(Node* parent) {
-  Node* node = style::Place(parent, "SlideToShoot", {0.f, 10.f}, {400.f, 160.f})->GetNode();
+  Node* node = style::Place(parent, "SlideToShoot", {0.f, 90.f}, {400.f, 160.f})->GetNode();
   auto* hint = node->AddComponent<gameplay::SlideToShoot>();
   hint->ImageSwoosh3 = Picture(node, "ImageSwoosh3", art::Swoosh, {-10.f, 30.f}, {150.f, 60.f});
   hint->ImageSwoosh2 = Picture(node, "ImageSwoosh2", art::Swoosh, {30.f, 4.f}, {160.f, 64.f});
@@ -214,7 +214,7 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
   menu->Center = center;
 
   // Centre: the swipe prompt over the field.
-  menu->TextSwipeToPlay = Label(center->GetNode(), "TextSwipeToPlay", "SWIPE TO PLAY", 50, {0.f, -120.f},
+  menu->TextSwipeToPlay = Label(center->GetNode(), "TextSwipeToPlay", "SWIPE TO PLAY", 50, {0.f, -40.f},
                                 {600.f, 70.f}, Color(0.313f, 0.313f, 0.313f, 1.f), 0.f);
   menu->TextSwipeToPlay->OutlineWidth = 3.f;
   menu->TextSwipeToPlay->OutlineColor = Color(1.f, 1.f, 1.f, 0.85f);
@@ -261,7 +261,7 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
   menu->ImageDot->GetNode()->SetActive(false);
 
   // The upgrade hint points at the speed upgrade from above.
-  pui::RectTransform* tut = At(b, "ImageTutUpgrade", {0.25f, 0.f}, {-6.f, 512.f}, {210.f, 60.f});
+  pui::RectTransform* tut = At(b, "ImageTutUpgrade", {0.25f, 0.f}, {-6.f, 530.f}, {210.f, 60.f});
   menu->ImageTutUpgrade = tut->GetNode()->AddComponent<pui::Image>();
   menu->ImageTutUpgrade->Sprite = Sprites::Get(art::Pill);
   menu->ImageTutUpgrade->ImageType = pui::Image::Type::Sliced;

@@ -48,7 +48,7 @@ pui::Text* Label(Node* parent, std::string name, std::string_view text, int font
 pui::Text* CoinAmount(Node* parent, const char* textName, Vec2 position, float width) {
   Node* box = Picture(parent, "CoinBox", style::InsetSprite, position, {width, 100.f})->GetNode();
   Picture(box, "Coin", art::Coin, {-width / 2.f + 62.f, 0.f}, {76.f, 76.f});
-  return Label(box, textName, "0", 60, {34.f, 2.f}, {width - 150.f, 84.f}, Gold, 5.f);
+  return Label(box, textName, "0", 54, {40.f, 2.f}, {width - 130.f, 84.f}, Gold, 5.f);
 }
 
 /// A green button offering a video: the camera icon on its left, `label` beside it.

@@ -61,6 +61,13 @@ void PlayUI::OnStart() {
         }
     }
   }
+  DeactivateUnlessOpen();
+}
+
+// Closed until a run opens it: only the open panel's texts are on the screen (and in scenarios' reach).
+void PlayUI::DeactivateUnlessOpen() {
+  gameplay::PlayController* play = PlayController();
+  if (!play || play->CurrentGameState() != this) GetNode()->SetActive(false);
 }
 
 void PlayUI::OnUpdate() {

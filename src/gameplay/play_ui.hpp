@@ -40,6 +40,7 @@ class PlayUI : public app::GameState {
   /// Top elements lowered below a screen cut-out.
   std::vector<platform::core::Handle<platform::core::Node>> PlayTopNeedToMove;
 
+  /// The base's closed layout and the cut-out adjustment; the panel then stays inactive until opened.
   void OnStart() override;
   void OnUpdate() override;
   void Open() override;
@@ -58,6 +59,7 @@ class PlayUI : public app::GameState {
   int32_t NumberOfBallToSpawn() const { return _numberOfBallToSpawn; }
 
  private:
+  void DeactivateUnlessOpen();
   /// Shows the level badge and the progress bar in a level run, the best-score badge in a survival run.
   void ShowBadges(bool survival);
   /// Slides the progress bar to `value` over 0.3 s of game time.
