@@ -286,7 +286,8 @@ Node* BuildBall(Node* parent) {
   Node* number = core::CreateNode("Number", node);
   auto* text = number->AddComponent<render::WorldText>();
   text->FontSize = 64;
-  text->CharacterSize = 0.35f;
+  // Three digits at the largest text scale, four and five at the smaller ones, all fit inside the ball.
+  text->CharacterSize = 0.28f;
   text->Color = Color::White();
   text->OutlineWidth = 7.f;
   text->OutlineColor = Outline;
