@@ -10,7 +10,7 @@
 namespace kelvorin::combat {
 class Boss;
 class BombBoss;
-}
+}  // namespace kelvorin::combat
 
 namespace kelvorin::gameplay {
 
