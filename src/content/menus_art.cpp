@@ -43,7 +43,8 @@ std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points, float
 
 /// A soft highlight across the upper part of a round shape.
 void Gloss(Image& image, Vec2 c, float radius) {
-  image.FillEllipse({c.x, c.y - radius * 0.45f}, {radius * 0.62f, radius * 0.32f}, Color(1.f, 1.f, 1.f, 0.32f));
+  image.FillEllipse({c.x, c.y - radius * 0.45f}, {radius * 0.62f, radius * 0.32f},
+                    Color(1.f, 1.f, 1.f, 0.32f));
 }
 
 Image CoinImage() {
@@ -60,7 +61,8 @@ Image CoinImage() {
 
 Image GlowImage() {
   Image image(256, 256);
-  image.FillRadialGradient({128.f, 128.f}, 126.f, Color(1.f, 0.93f, 0.45f, 0.95f), Color(1.f, 0.7f, 0.2f, 0.f));
+  image.FillRadialGradient({128.f, 128.f}, 126.f, Color(1.f, 0.93f, 0.45f, 0.95f),
+                           Color(1.f, 0.7f, 0.2f, 0.f));
   return image;
 }
 
@@ -168,9 +170,9 @@ Image DotImage() {
 Image HandImage() {
   Image image(96, 128);
   const Color skin = Color::White();
-  image.FillRoundedRect({36.f, 6.f, 22.f, 70.f}, 11.f, skin);      // index finger
-  image.FillRoundedRect({22.f, 56.f, 60.f, 56.f}, 18.f, skin);     // palm and folded fingers
-  image.FillRoundedRect({8.f, 62.f, 26.f, 18.f}, 9.f, skin);       // thumb
+  image.FillRoundedRect({36.f, 6.f, 22.f, 70.f}, 11.f, skin);   // index finger
+  image.FillRoundedRect({22.f, 56.f, 60.f, 56.f}, 18.f, skin);  // palm and folded fingers
+  image.FillRoundedRect({8.f, 62.f, 26.f, 18.f}, 9.f, skin);    // thumb
   image.Line({58.f, 70.f}, {78.f, 70.f}, 2.f, Color::FromBytes(190, 190, 210));
   image.Line({58.f, 86.f}, {78.f, 86.f}, 2.f, Color::FromBytes(190, 190, 210));
   image.FillRoundedRect({28.f, 108.f, 48.f, 14.f}, 4.f, Color::FromBytes(90, 170, 255));  // cuff

@@ -71,19 +71,19 @@ pui::Image* Picture(Node* parent, std::string name, const char* sprite, Vec2 pos
   return image;
 }
 
-pui::Text* Label(Node* parent, std::string name, std::string_view text, int fontSize, Vec2 position, Vec2 size,
-                 Color color = Light, float outline = 4.f) {
+pui::Text* Label(Node* parent, std::string name, std::string_view text, int fontSize, Vec2 position,
+                 Vec2 size, Color color = Light, float outline = 4.f) {
   return style::BuildText(parent, std::move(name), text, fontSize, position, size, color,
                           pui::TextAnchor::MiddleCenter, outline);
 }
 
 /// The balance: a dark pill with the coin icon (where flying coins land) and the amount.
 pui::Text* CoinBar(Node* parent, Vec2 anchor, Vec2 position, pui::Image** coinIcon) {
-  Node* bar = At(parent, "CoinBar", anchor, position, {220.f, 66.f})->GetNode();
-  Picture(bar, "Back", art::Pill, {0.f, 0.f}, {220.f, 66.f});
-  pui::Image* icon = Picture(bar, "ImageMyCoin", art::Coin, {-82.f, 0.f}, {70.f, 70.f});
+  Node* bar = At(parent, "CoinBar", anchor, position, {240.f, 66.f})->GetNode();
+  Picture(bar, "Back", art::Pill, {0.f, 0.f}, {240.f, 66.f});
+  pui::Image* icon = Picture(bar, "ImageMyCoin", art::Coin, {-92.f, 0.f}, {70.f, 70.f});
   if (coinIcon) *coinIcon = icon;
-  return Label(bar, "TextCoin", "0", 40, {22.f, 2.f}, {150.f, 56.f}, Light);
+  return Label(bar, "TextCoin", "0", 38, {30.f, 2.f}, {172.f, 56.f}, Light);
 }
 
 /// A round button with an icon and a small caption under it.
@@ -94,7 +94,8 @@ pui::Button* RoundButton(Node* parent, const char* name, Vec2 anchor, Vec2 posit
   image->Sprite = Sprites::Get(art::RoundButton);
   auto* button = rect->GetNode()->AddComponent<pui::Button>();
   Picture(rect->GetNode(), "Icon", icon, {0.f, 2.f}, {62.f, 62.f});
-  if (!caption.empty()) Label(rect->GetNode(), "Caption", caption, 22, {0.f, -66.f}, {140.f, 32.f}, Light, 3.f);
+  if (!caption.empty())
+    Label(rect->GetNode(), "Caption", caption, 22, {0.f, -66.f}, {140.f, 32.f}, Light, 3.f);
   return button;
 }
 
@@ -125,19 +126,20 @@ UpgradeParts UpgradeCard(Node* parent, const char* name, const char* glowName, V
   Label(node, "Text", "20", 38, {18.f, -60.f}, {150.f, 50.f}, Light);
   parts.Coin = Picture(node, "Coin", art::Coin, {-62.f, -60.f}, {46.f, 46.f});
   Picture(node, "Icon", icon, {-70.f, 14.f}, {70.f, 70.f});
-  parts.Value = Label(node, valueName, "", 38, {38.f, 14.f}, {150.f, 50.f}, Light);
+  parts.Value = Label(node, valueName, "", 34, {40.f, 14.f}, {164.f, 50.f}, Light);
   Label(node, "Title", title, 26, {0.f, 70.f}, {230.f, 36.f}, Gold, 3.f);
   return parts;
 }
 
 /// One card of the mode switch: an icon, a name and a line under it.
-pui::RectTransform* ModeCard(Node* mask, const char* name, Color tint, const char* icon, std::string_view title,
-                             pui::Text** line, std::string_view lineText, Vec2 size) {
+pui::RectTransform* ModeCard(Node* mask, const char* name, Color tint, const char* icon,
+                             std::string_view title, pui::Text** line, std::string_view lineText, Vec2 size) {
   pui::RectTransform* card = style::Place(mask, name, {0.f, 0.f}, size);
   Picture(card->GetNode(), "Back", art::Card, {0.f, 0.f}, size, tint);
   Picture(card->GetNode(), "Icon", icon, {-size.x / 2.f + 50.f, 0.f}, {64.f, 64.f});
   Label(card->GetNode(), "Title", title, 32, {30.f, 17.f}, {size.x - 110.f, 40.f}, Light);
-  pui::Text* text = Label(card->GetNode(), "Line", lineText, 26, {30.f, -20.f}, {size.x - 110.f, 34.f}, Gold, 3.f);
+  pui::Text* text =
+      Label(card->GetNode(), "Line", lineText, 26, {30.f, -20.f}, {size.x - 110.f, 34.f}, Gold, 3.f);
   if (line) *line = text;
   return card;
 }
@@ -159,7 +161,8 @@ gameplay::ModeGame* BuildModeGame(Node* parent, gameplay::PlayController* play) 
   float outside = 330.f / 2.f + card.x / 2.f;
   pui::Text* level = nullptr;
   pui::Text* best = nullptr;
-  mode->GoChalenger = ModeCard(mask->GetNode(), "GoChalenger", Color::White(), art::Flag, "LEVELS", &level, "Lv 1", card);
+  mode->GoChalenger =
+      ModeCard(mask->GetNode(), "GoChalenger", Color::White(), art::Flag, "LEVELS", &level, "Lv 1", card);
   mode->GoSurvival = ModeCard(mask->GetNode(), "GoSurvival", Color::FromBytes(255, 150, 200), art::Infinity,
                               "SURVIVAL", &best, "0", card);
   mode->GoSurvivalDisable = ModeCard(mask->GetNode(), "GoSurvivalDisable", Color::FromBytes(150, 150, 170),
@@ -223,12 +226,13 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
   // Top: balance, settings and leaderboard, the level or best score, the mode switch.
   Node* t = top->GetNode();
   pui::Image* myCoin = nullptr;
-  menu->TextCoin = CoinBar(t, {0.f, 1.f}, {136.f, -56.f}, &myCoin);
+  menu->TextCoin = CoinBar(t, {0.f, 1.f}, {142.f, -56.f}, &myCoin);
   menu->ImageMyCoin = myCoin;
   menu->ButtonSetting = RoundButton(t, "ButtonSetting", {1.f, 1.f}, {-62.f, -58.f}, art::IconGear, "");
   menu->ButtonRank = RoundButton(t, "ButtonRank", {1.f, 1.f}, {-172.f, -58.f}, art::IconTrophy, "");
 
-  Node* levelBadge = FromTop(Picture(t, "LevelBadge", style::RibbonSprite, {}, {320.f, 116.f}), {0.f, -190.f})->GetNode();
+  Node* levelBadge =
+      FromTop(Picture(t, "LevelBadge", style::RibbonSprite, {}, {320.f, 116.f}), {0.f, -190.f})->GetNode();
   menu->TextLevel = Label(levelBadge, "TextLevel", "Lv 1", 68, {0.f, 4.f}, {290.f, 90.f}, Light, 6.f);
   Node* bestBadge = FromTop(Picture(t, "HighScoreBadge", style::RibbonSprite, {}, {320.f, 116.f},
                                     Color::FromBytes(220, 160, 255)),
@@ -254,10 +258,12 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
   menu->TextFirePower = power.Value;
   menu->FlashPower = power.Glow;
 
-  menu->ButtonShopCanon = RoundButton(b, "ButtonShopCanon", {0.f, 0.f}, {70.f, 120.f}, art::IconCannon, "SHOP");
+  menu->ButtonShopCanon =
+      RoundButton(b, "ButtonShopCanon", {0.f, 0.f}, {70.f, 120.f}, art::IconCannon, "SHOP");
   menu->ButtonDailyMission =
       RoundButton(b, "ButtonDailyMission", {1.f, 0.f}, {-70.f, 120.f}, art::IconMissions, "MISSIONS");
-  menu->ImageDot = Picture(menu->ButtonDailyMission->GetNode(), "ImageDot", art::Dot, {36.f, 36.f}, {40.f, 40.f});
+  menu->ImageDot =
+      Picture(menu->ButtonDailyMission->GetNode(), "ImageDot", art::Dot, {36.f, 36.f}, {40.f, 40.f});
   menu->ImageDot->GetNode()->SetActive(false);
 
   // The upgrade hint points at the speed upgrade from above.
@@ -270,8 +276,8 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
   menu->ImageArrow = Picture(tut->GetNode(), "ImageArrow", art::Arrow, {0.f, -66.f}, {50.f, 62.f});
   tut->GetNode()->SetActive(false);
 
-  for (const char* coin : {"Images/GamePlay/coin1", "Images/GamePlay/coin2", "Images/GamePlay/coin3",
-                           "Images/GamePlay/coin4"})
+  for (const char* coin :
+       {"Images/GamePlay/coin1", "Images/GamePlay/coin2", "Images/GamePlay/coin3", "Images/GamePlay/coin4"})
     if (Sprites::Has(coin)) menu->CoinSprites.push_back(Sprites::Get(coin));
   if (menu->CoinSprites.empty()) menu->CoinSprites.push_back(Sprites::Get(art::Coin));
 
@@ -291,12 +297,13 @@ gameplay::PlayUI* BuildPlayUI(Node* canvas, gameplay::PlayController* play) {
   hud->Top = top;
   Node* t = top->GetNode();
 
-  hud->TextCoin = CoinBar(t, {1.f, 1.f}, {-136.f, -56.f}, nullptr);
+  hud->TextCoin = CoinBar(t, {1.f, 1.f}, {-142.f, -56.f}, nullptr);
 
   // Level run: "Lv n" ◀ bar ▶ n + 1, the percentage under it.
   Node* levelBadge =
       FromTop(Picture(t, "LevelBadge", art::LevelCircle, {}, {104.f, 104.f}), {-222.f, -150.f})->GetNode();
-  hud->TextCurrentLevel = Label(levelBadge, "TextCurrentLevel", "Lv 1", 30, {0.f, 2.f}, {96.f, 44.f}, Light, 4.f);
+  hud->TextCurrentLevel =
+      Label(levelBadge, "TextCurrentLevel", "Lv 1", 30, {0.f, 2.f}, {96.f, 44.f}, Light, 4.f);
   pui::RectTransform* bar = FromTop(style::Place(t, "Progress", {}, {330.f, 42.f}), {0.f, -150.f});
   Picture(bar->GetNode(), "Back", art::BarBack, {0.f, 0.f}, {330.f, 42.f});
   pui::RectTransform* fillArea = style::Place(bar->GetNode(), "Fill Area", {0.f, 0.f}, {314.f, 28.f});

@@ -5,7 +5,7 @@
 namespace kelvorin::gameplay {
 class PlayController;
 class PlayUI;
-}
+}  // namespace kelvorin::gameplay
 namespace kelvorin::ui {
 class MenuUI;
 }

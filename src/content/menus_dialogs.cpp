@@ -38,10 +38,18 @@ pui::Image* Picture(Node* parent, std::string name, const char* sprite, Vec2 pos
   return image;
 }
 
-pui::Text* Label(Node* parent, std::string name, std::string_view text, int fontSize, Vec2 position, Vec2 size,
-                 Color color = Light, float outline = 4.f) {
+pui::Text* Label(Node* parent, std::string name, std::string_view text, int fontSize, Vec2 position,
+                 Vec2 size, Color color = Light, float outline = 4.f) {
   return style::BuildText(parent, std::move(name), text, fontSize, position, size, color,
                           pui::TextAnchor::MiddleCenter, outline);
+}
+
+/// The ribbon's title in the largest size that fits it.
+void FitTitle(const style::DialogFrame& frame) {
+  pui::Text* title = frame.Title;
+  if (!title) return;
+  float width = title->GetNode()->GetComponent<pui::RectTransform>()->Width();
+  while (title->FontSize > 20 && title->PreferredSize().x > width) title->FontSize -= 2;
 }
 
 /// A sunken box with a coin and an amount.
@@ -66,35 +74,39 @@ pui::Button* VideoButton(Node* parent, const char* name, std::string_view label,
 
 Node* BuildGameOver(Node* parent) {
   style::DialogFrame frame = style::BuildDialogFrame(parent, "DialogGameOver", "GAME OVER", PanelSize);
+  FitTitle(frame);
   auto* dialog = style::AttachPopup<ui::DialogGameOver>(frame);
   Node* body = frame.Body->GetNode();
-  Label(body, "ScoreLabel", "SCORE", 30, {0.f, 262.f}, {400.f, 40.f}, Soft, 3.f);
-  dialog->TextScore = Label(body, "TextScore", "0%", 84, {0.f, 196.f}, {500.f, 100.f}, Light, 6.f);
-  Picture(body, "Crown", art::Crown, {0.f, 128.f}, {56.f, 42.f});
-  dialog->TextHightScore = Label(body, "TextHightScore", "0%", 38, {0.f, 84.f}, {440.f, 50.f}, Gold, 4.f);
+  Label(body, "ScoreLabel", "SCORE", 30, {0.f, 274.f}, {400.f, 40.f}, Soft, 3.f);
+  dialog->TextScore = Label(body, "TextScore", "0%", 76, {0.f, 190.f}, {500.f, 100.f}, Light, 6.f);
+  Picture(body, "Crown", art::Crown, {0.f, 122.f}, {52.f, 40.f});
+  dialog->TextHightScore = Label(body, "TextHightScore", "0%", 38, {0.f, 78.f}, {440.f, 50.f}, Gold, 4.f);
   dialog->TextCoin = CoinAmount(body, "TextCoin", {0.f, -20.f}, 400.f);
   dialog->ButtonX2Coin = VideoButton(body, "ButtonX2Coin", "x2 COINS", {0.f, -150.f});
-  dialog->ButtonContinue =
-      style::BuildButton(body, "ButtonContinue", "CONTINUE", {0.f, -268.f}, {320.f, 92.f}, style::ButtonColor::Orange,
-                         38);
+  dialog->ButtonContinue = style::BuildButton(body, "ButtonContinue", "CONTINUE", {0.f, -268.f},
+                                              {320.f, 92.f}, style::ButtonColor::Orange, 38);
   return frame.Root;
 }
 
 Node* BuildSecondChance(Node* parent) {
-  style::DialogFrame frame = style::BuildDialogFrame(parent, "DialogSecondChance", "SECOND CHANCE", PanelSize);
+  style::DialogFrame frame =
+      style::BuildDialogFrame(parent, "DialogSecondChance", "SECOND CHANCE", PanelSize);
+  FitTitle(frame);
   auto* dialog = style::AttachPopup<ui::DialogSecondChance>(frame);
   frame.Root->AddComponent<ui::SecondChance>();
   Node* body = frame.Body->GetNode();
   Label(body, "Message", "KEEP GOING?", 40, {0.f, 250.f}, {500.f, 56.f}, Gold, 4.f);
   Node* timer = Picture(body, "Timer", art::Timer, {0.f, 90.f}, {220.f, 220.f})->GetNode();
   dialog->TextTime = Label(timer, "TextTime", "5", 110, {0.f, 6.f}, {160.f, 140.f}, Light, 6.f);
-  Label(body, "Hint", "Watch a video and the\nballs wait for you!", 30, {0.f, -78.f}, {500.f, 90.f}, Soft, 3.f);
+  Label(body, "Hint", "Watch a video and the\nballs wait for you!", 30, {0.f, -78.f}, {500.f, 90.f}, Soft,
+        3.f);
   dialog->ButtonSecondChance = VideoButton(body, "ButtonSecondChance", "REVIVE", {0.f, -220.f});
   return frame.Root;
 }
 
 Node* BuildLevelClear(Node* parent) {
   style::DialogFrame frame = style::BuildDialogFrame(parent, "DialogLevelClear", "LEVEL CLEAR!", PanelSize);
+  FitTitle(frame);
   auto* dialog = style::AttachPopup<ui::DialogLevelClear>(frame);
   dialog->Firework = platform::render::Sprites::Get(art::Firework);
   Node* body = frame.Body->GetNode();
@@ -106,17 +118,19 @@ Node* BuildLevelClear(Node* parent) {
   dialog->TextLevel = Label(window->GetNode(), "TextLevel", "1", 76, {0.f, 0.f}, {150.f, 96.f}, Light, 6.f);
   Label(body, "BonusLabel", "BONUS", 32, {0.f, -18.f}, {400.f, 44.f}, Soft, 3.f);
   dialog->TextCoinBonus = CoinAmount(body, "TextCoinBonus", {0.f, -96.f}, 340.f);
-  dialog->ButtonContinue = style::BuildButton(body, "ButtonContinue", "CONTINUE", {0.f, -240.f}, {340.f, 104.f},
-                                              style::ButtonColor::Green, 44);
+  dialog->ButtonContinue = style::BuildButton(body, "ButtonContinue", "CONTINUE", {0.f, -240.f},
+                                              {340.f, 104.f}, style::ButtonColor::Green, 44);
   return frame.Root;
 }
 
 Node* BuildIdleEarn(Node* parent) {
   style::DialogFrame frame = style::BuildDialogFrame(parent, "DialogIdleEarn", "WELCOME BACK", PanelSize);
+  FitTitle(frame);
   auto* dialog = style::AttachPopup<ui::DialogIdleEarn>(frame);
   Node* body = frame.Body->GetNode();
   Picture(body, "Moon", art::Moon, {0.f, 218.f}, {120.f, 120.f});
-  Label(body, "Message", "Your cannon kept earning\nwhile you were away!", 30, {0.f, 100.f}, {500.f, 90.f}, Soft, 3.f);
+  Label(body, "Message", "Your cannon kept earning\nwhile you were away!", 30, {0.f, 100.f}, {500.f, 90.f},
+        Soft, 3.f);
   dialog->TextCoin = CoinAmount(body, "TextCoin", {0.f, -14.f}, 380.f);
   dialog->ButtonX3 = VideoButton(body, "ButtonX3", "x3 COINS", {0.f, -146.f});
   dialog->ButtonCollect = style::BuildButton(body, "ButtonCollect", "COLLECT", {0.f, -264.f}, {320.f, 92.f},

@@ -23,7 +23,9 @@ constexpr float BlinkTime = 0.5f;
 /// Survival opens from this level index on (level 10).
 constexpr int32_t SurvivalFromLevel = 9;
 
-record::DataGame& Data() { return record::Preference::Instance().DataGame; }
+record::DataGame& Data() {
+  return record::Preference::Instance().DataGame;
+}
 
 void SetActive(core::Node* node, bool active) {
   if (node) node->SetActive(active);

@@ -21,7 +21,9 @@ using record::FormatUtil;
 
 namespace {
 
-record::DataGame& Data() { return record::Preference::Instance().DataGame; }
+record::DataGame& Data() {
+  return record::Preference::Instance().DataGame;
+}
 
 /// The parent node of a text: the badge that shows or hides it as a whole.
 Node* BadgeOf(const core::Handle<platform::ui::Text>& text) {
@@ -134,15 +136,16 @@ void PlayUI::AddScore(int32_t score) {
   if (platform::ui::Text* text = TextScore.Get()) text->SetText(FormatUtil::FormatMoneyDetail(Score));
   record::DataGame& data = Data();
   data.HighScore = std::max(data.HighScore, Score);
-  if (platform::ui::Text* best = TextHighScore.Get()) best->SetText(FormatUtil::FormatHighScore(data.HighScore));
+  if (platform::ui::Text* best = TextHighScore.Get())
+    best->SetText(FormatUtil::FormatHighScore(data.HighScore));
 }
 
 void PlayUI::AnimateProgress(float value) {
   platform::ui::Slider* progress = Progress.Get();
   if (!progress) return;
   _progressTween.Kill();
-  _progressTween = tween::To([progress] { return progress->Value(); }, [progress](float v) { progress->SetValue(v); },
-                             value, 0.3f)
+  _progressTween = tween::To([progress] { return progress->Value(); },
+                             [progress](float v) { progress->SetValue(v); }, value, 0.3f)
                        .SetTarget(*progress);
 }
 

@@ -71,9 +71,11 @@ routine::Routine SlideToShoot::SwipeLoop() {
 
     if ((hand = ImageHand.Get())) {
       core::Handle<Image> target(hand);
-      tween::LocalMoveX(hand->GetNode(), _handPos.x, SlideTime).SetEase(tween::Ease::OutQuad).OnComplete([target] {
-        if (Image* i = target.Get()) platform::ui::Fade(i, 0.f, FadeOut).SetDelay(0.3f);
-      });
+      tween::LocalMoveX(hand->GetNode(), _handPos.x, SlideTime)
+          .SetEase(tween::Ease::OutQuad)
+          .OnComplete([target] {
+            if (Image* i = target.Get()) platform::ui::Fade(i, 0.f, FadeOut).SetDelay(0.3f);
+          });
     }
     const float delays[3] = {0.1f, 0.2f, 0.3f};
     const float fadeAfter[3] = {0.2f, 0.1f, 0.f};

@@ -58,7 +58,9 @@ void DialogGameOver::DoubleRewardForLevel::rewardAdShowComplete(const std::strin
   if (DialogGameOver* dialog = Ins.Get()) dialog->showRewardAdSuccess(Finish);
 }
 
-void DialogGameOver::DoubleRewardForLevel::rewardAdShowError(const std::string& Error) { RewardVideoError(Error); }
+void DialogGameOver::DoubleRewardForLevel::rewardAdShowError(const std::string& Error) {
+  RewardVideoError(Error);
+}
 
 void DialogGameOver::OnCreate() {
   Popup::OnCreate();
@@ -94,11 +96,13 @@ void DialogGameOver::Show() {
     if (TextScore) TextScore->SetText(FormatUtil::FormatMoneyDetail(score));
     data.HighScore = std::max(score, data.HighScore);
     if (TextHightScore) TextHightScore->SetText(FormatUtil::FormatMoneyDetail(data.HighScore));
-    platform::log::Info("GameController.ScreenManager.PlayController.CurrentCoin" + std::to_string(play->CurrentCoin));
+    platform::log::Info("GameController.ScreenManager.PlayController.CurrentCoin" +
+                        std::to_string(play->CurrentCoin));
   } else {
     // The loss bonus: 2 on the first level, 4 on the second...
     int64_t bonus = (int64_t)data.CurrentLevel * 2 + 2;
-    play->CurrentCoin = (int32_t)std::clamp<int64_t>((int64_t)play->CurrentCoin + bonus, INT32_MIN, INT32_MAX);
+    play->CurrentCoin =
+        (int32_t)std::clamp<int64_t>((int64_t)play->CurrentCoin + bonus, INT32_MIN, INT32_MAX);
     if (TextScore) TextScore->SetText(std::to_string(score) + "%");
     data.HighPercent = std::max(score, data.HighPercent);
     if (TextHightScore) TextHightScore->SetText(std::to_string(data.HighPercent) + "%");
@@ -139,8 +143,12 @@ void DialogGameOver::showRewardAdSuccess(const std::string& Finish) {
   PayCoins(play, (int64_t)play->CurrentCoin * 2);
 }
 
-void DialogGameOver::rewardAdShowComplete(const std::string& Finish) { showRewardAdSuccess(Finish); }
+void DialogGameOver::rewardAdShowComplete(const std::string& Finish) {
+  showRewardAdSuccess(Finish);
+}
 
-void DialogGameOver::rewardAdShowError(const std::string& Error) { RewardVideoError(Error); }
+void DialogGameOver::rewardAdShowError(const std::string& Error) {
+  RewardVideoError(Error);
+}
 
 }  // namespace kelvorin::ui

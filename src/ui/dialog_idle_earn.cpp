@@ -48,7 +48,9 @@ void DialogIdleEarn::TripleGoldCoinsOffline::rewardAdShowComplete(const std::str
   if (DialogIdleEarn* dialog = Ins.Get()) dialog->showRewardAdSuccess(Finish);
 }
 
-void DialogIdleEarn::TripleGoldCoinsOffline::rewardAdShowError(const std::string& Error) { RewardVideoError(Error); }
+void DialogIdleEarn::TripleGoldCoinsOffline::rewardAdShowError(const std::string& Error) {
+  RewardVideoError(Error);
+}
 
 int32_t DialogIdleEarn::EarnFor(double secondsAway, int32_t currentLevel, float coinUpgradePower,
                                 float coinUpgradeSpeed, float firePower) {
@@ -84,7 +86,8 @@ void DialogIdleEarn::Show() {
   // A stamp outside the calendar (an edited record) is measured from the calendar's nearest end.
   int64_t last = std::clamp<int64_t>(data.LastOnlineTime, 0, platform::time::MaxTicks);
   double seconds = (double)(now - last) / (double)platform::time::TicksPerSecond;
-  _coinEarn = EarnFor(seconds, data.CurrentLevel, data.CoinUpgradePower, data.CoinUpgradeSpeed, data.FirePower);
+  _coinEarn =
+      EarnFor(seconds, data.CurrentLevel, data.CoinUpgradePower, data.CoinUpgradeSpeed, data.FirePower);
   if (TextCoin) TextCoin->SetText(std::to_string(_coinEarn));
   data.LastOnlineTime = now;
   _paid = false;
@@ -115,8 +118,12 @@ void DialogIdleEarn::showRewardAdSuccess(const std::string& Finish) {
   PayCoins((int64_t)_coinEarn * 3);
 }
 
-void DialogIdleEarn::rewardAdShowComplete(const std::string& Finish) { showRewardAdSuccess(Finish); }
+void DialogIdleEarn::rewardAdShowComplete(const std::string& Finish) {
+  showRewardAdSuccess(Finish);
+}
 
-void DialogIdleEarn::rewardAdShowError(const std::string& Error) { RewardVideoError(Error); }
+void DialogIdleEarn::rewardAdShowError(const std::string& Error) {
+  RewardVideoError(Error);
+}
 
 }  // namespace kelvorin::ui

@@ -44,8 +44,8 @@ class DialogIdleEarn : public Popup {
 
   int32_t CoinEarn() const { return _coinEarn; }
   /// The offline coins for `secondsAway` at level index `currentLevel`, before any video (never below 0).
-  static int32_t EarnFor(double secondsAway, int32_t currentLevel, float coinUpgradePower, float coinUpgradeSpeed,
-                         float firePower);
+  static int32_t EarnFor(double secondsAway, int32_t currentLevel, float coinUpgradePower,
+                         float coinUpgradeSpeed, float firePower);
 
   void OnCreate() override;
   void OnStart() override;

@@ -35,11 +35,15 @@ gameplay::PlayController* Play() {
   return app::GameState::PlayController();
 }
 
-record::DataGame& Data() { return record::Preference::Instance().DataGame; }
+record::DataGame& Data() {
+  return record::Preference::Instance().DataGame;
+}
 
 }  // namespace
 
-int32_t DialogLevelClear::BonusFor(float firePower) { return core::Mathf::SaturateToInt(firePower * 50.f); }
+int32_t DialogLevelClear::BonusFor(float firePower) {
+  return core::Mathf::SaturateToInt(firePower * 50.f);
+}
 
 void DialogLevelClear::OnStart() {
   Popup::OnStart();

@@ -34,7 +34,9 @@ void DialogSecondChance::Resurrection::rewardAdShowComplete(const std::string& F
   if (DialogSecondChance* dialog = Ins.Get()) dialog->showRewardAdSuccess(Finish);
 }
 
-void DialogSecondChance::Resurrection::rewardAdShowError(const std::string& Error) { RewardVideoError(Error); }
+void DialogSecondChance::Resurrection::rewardAdShowError(const std::string& Error) {
+  RewardVideoError(Error);
+}
 
 void DialogSecondChance::OnCreate() {
   Popup::OnCreate();
@@ -94,7 +96,8 @@ void DialogSecondChance::showRewardAdSuccess(const std::string& Finish) {
   gameplay::PlayController* play = Play();
   if (play) play->SecondChance();
   if (services::AnalyticsController* analytics = app::GameController::AnalyticsController.Get())
-    analytics->LogEvent("use_second_chance", "level", (float)record::Preference::Instance().DataGame.CurrentLevel);
+    analytics->LogEvent("use_second_chance", "level",
+                        (float)record::Preference::Instance().DataGame.CurrentLevel);
 }
 
 }  // namespace kelvorin::ui

@@ -46,10 +46,13 @@ constexpr float StartPrice = 20.f;
 constexpr float ArrowBob = 10.f;
 constexpr float ArrowTime = 0.3f;
 
-record::DataGame& Data() { return record::Preference::Instance().DataGame; }
+record::DataGame& Data() {
+  return record::Preference::Instance().DataGame;
+}
 
 void PlayOneShot(const char* path) {
-  if (presentation::AudioController* audio = app::GameController::AudioController.Get()) audio->PlayOneShot(path);
+  if (presentation::AudioController* audio = app::GameController::AudioController.Get())
+    audio->PlayOneShot(path);
 }
 
 void LogEvent(std::string_view name, std::string_view parameter, float value) {
@@ -69,7 +72,9 @@ float& CheckedPrice(float& stored, const char* field) {
   return stored;
 }
 
-int32_t AddSaturated(int32_t a, int64_t b) { return (int32_t)std::clamp<int64_t>((int64_t)a + b, INT32_MIN, INT32_MAX); }
+int32_t AddSaturated(int32_t a, int64_t b) {
+  return (int32_t)std::clamp<int64_t>((int64_t)a + b, INT32_MIN, INT32_MAX);
+}
 
 void SetNumber(pui::Text* text, int64_t value, std::string_view prefix, std::string_view suffix) {
   if (!text) return;
@@ -86,7 +91,9 @@ void SetActive(core::Node* node, bool active) {
   if (node) node->SetActive(active);
 }
 
-core::Node* BadgeOf(const core::Handle<pui::Text>& text) { return text ? text->GetNode()->Parent() : nullptr; }
+core::Node* BadgeOf(const core::Handle<pui::Text>& text) {
+  return text ? text->GetNode()->Parent() : nullptr;
+}
 
 /// Shows a dialog the menu opens, or the "not open yet" notice when its screen is missing.
 template <class T>
@@ -102,7 +109,9 @@ void ShowDialog(T* (DialogManager::*accessor)()) {
 
 }  // namespace
 
-int32_t MenuUI::PriceOf(float storedPrice) { return SaturateToInt(storedPrice); }
+int32_t MenuUI::PriceOf(float storedPrice) {
+  return SaturateToInt(storedPrice);
+}
 
 void MenuUI::OnStart() {
   app::GameState::OnStart();
@@ -171,7 +180,8 @@ void MenuUI::Open() {
 void MenuUI::StartGame() {
   gameplay::PlayController* play = PlayController();
   if (!play || play->GameStatus != gameplay::PlayController::Game_Status::START) return;
-  platform::log::Info("startGame.................................." + std::to_string((int64_t)Data().CurrentLevel + 1));
+  platform::log::Info("startGame.................................." +
+                      std::to_string((int64_t)Data().CurrentLevel + 1));
   play->StartGame();
   if (services::AdsManager* ads = services::AdsManager::Ins.Get()) ads->ShowBannerAd();
 }
@@ -257,7 +267,8 @@ void MenuUI::ShowTutorial() {
         _arrowYKnown = true;
       }
       node->SetLocalPosition({p.x, _arrowY, p.z});
-      _tweenArrow = tween::LocalMoveY(node, _arrowY - ArrowBob, ArrowTime).SetLoops(-1, tween::LoopType::Yoyo);
+      _tweenArrow =
+          tween::LocalMoveY(node, _arrowY - ArrowBob, ArrowTime).SetLoops(-1, tween::LoopType::Yoyo);
     }
   } else if (gameplay::PlayController* play = PlayController()) {
     play->Tutorial = false;
@@ -277,7 +288,8 @@ void MenuUI::UpdateMission() {
   auto notDone = [&data](size_t i) { return i >= data.DoneMi.size() || !data.DoneMi[i]; };
   bool collectable = (data.NumBallShoot >= MissionBallShoot && notDone(0)) ||
                      (data.NumUpgradeSpeed >= MissionUpgradeSpeed && notDone(1)) ||
-                     (data.NumPlay >= MissionPlay && notDone(2)) || (data.NumBossKill >= MissionBossKill && notDone(3));
+                     (data.NumPlay >= MissionPlay && notDone(2)) ||
+                     (data.NumBossKill >= MissionBossKill && notDone(3));
   if (pui::Image* dot = ImageDot.Get()) dot->GetNode()->SetActive(collectable);
 }
 

@@ -14,6 +14,8 @@ void SecondChance::rewardAdShowComplete(const std::string& Finish) {
     if (DialogSecondChance* dialog = dialogs->DialogSecondChance()) dialog->showRewardAdSuccess(Finish);
 }
 
-void SecondChance::rewardAdShowError(const std::string& Error) { RewardVideoError(Error); }
+void SecondChance::rewardAdShowError(const std::string& Error) {
+  RewardVideoError(Error);
+}
 
 }  // namespace kelvorin::ui

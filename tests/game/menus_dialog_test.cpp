@@ -13,7 +13,9 @@ using Status = gameplay::PlayController::Game_Status;
 constexpr const char* Interstitial = "展示插页广告";
 constexpr const char* NotWatched = "未成功播放完视频";
 
-bool Open(const platform::core::Component* dialog) { return dialog && dialog->GetNode()->ActiveSelf(); }
+bool Open(const platform::core::Component* dialog) {
+  return dialog && dialog->GetNode()->ActiveSelf();
+}
 
 class GameOverDialogTest : public MenusTest {
  protected:
@@ -38,10 +40,10 @@ TEST_F(GameOverDialogTest, ALostLevelPaysTheRunsCoinsPlusTheLossBonusWithAnInter
     bool interstitial;
   };
   const Case cases[] = {
-      {0, 7, false, "9", 9, false},    // 7 + the first level's bonus of 2
-      {1, 0, false, "4", 4, false},    // level index 1 is not past the interstitial threshold
-      {2, 7, false, "13", 13, true},   // 7 + 6
-      {2, 7, true, "13", 26, false},   // doubled, and a video is never followed by an interstitial
+      {0, 7, false, "9", 9, false},   // 7 + the first level's bonus of 2
+      {1, 0, false, "4", 4, false},   // level index 1 is not past the interstitial threshold
+      {2, 7, false, "13", 13, true},  // 7 + 6
+      {2, 7, true, "13", 26, false},  // doubled, and a video is never followed by an interstitial
       {0, 7, true, "9", 18, false},
   };
   for (const Case& c : cases) {
@@ -297,16 +299,17 @@ TEST_F(IdleEarnDialogTest, EarningsAreAFiveMinuteRateCappedByThePricesTimesFireP
     int32_t coins;
   };
   const Case cases[] = {
-      {7200, 4, 20.f, 20.f, 1.f, 40},               // raw 120, capped by (20 + 20) × 1
-      {7200, 4, 200.f, 200.f, 1.f, 120},            // uncapped
-      {601, 0, 20.f, 20.f, 1.f, 2},                 // 2.003 periods
-      {1e9, 50, 1e6f, 1e6f, 3.f, 5000},             // a very long absence
-      {-3600, 5, 20.f, 20.f, 1.f, 0},               // a clock set back takes nothing away
+      {7200, 4, 20.f, 20.f, 1.f, 40},                 // raw 120, capped by (20 + 20) × 1
+      {7200, 4, 200.f, 200.f, 1.f, 120},              // uncapped
+      {601, 0, 20.f, 20.f, 1.f, 2},                   // 2.003 periods
+      {1e9, 50, 1e6f, 1e6f, 3.f, 5000},               // a very long absence
+      {-3600, 5, 20.f, 20.f, 1.f, 0},                 // a clock set back takes nothing away
       {1e30, 2000000000, 1e30f, 1e30f, 1e30f, 5000},  // nothing overflows
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seconds);
-    EXPECT_EQ(ui::DialogIdleEarn::EarnFor(c.seconds, c.level, c.pricePower, c.priceSpeed, c.firePower), c.coins);
+    EXPECT_EQ(ui::DialogIdleEarn::EarnFor(c.seconds, c.level, c.pricePower, c.priceSpeed, c.firePower),
+              c.coins);
   }
 }
 

@@ -73,7 +73,8 @@ class MenusTest : public ShellTest {
   void StartAds(bridge::AdsMode mode = bridge::AdsMode::Instant) {
     bridge::StandInOptions options;
     options.Ads = mode;
-    ASSERT_TRUE(bridge::InstallDesktopStandIns(options, false, services::testing::TestConfig().HostActivityClass));
+    ASSERT_TRUE(
+        bridge::InstallDesktopStandIns(options, false, services::testing::TestConfig().HostActivityClass));
     core::CreateNode("AdsManager")->AddComponent<services::AdsManager>();
     core::CreateNode("AndroidHelper")->AddComponent<services::AndroidHelper>();
     Frame();
@@ -195,8 +196,9 @@ class MenusTest : public ShellTest {
     Menu->ImageMyCoin = pui::CreateRect("ImageMyCoin", m)->GetNode()->AddComponent<pui::Image>();
     Menu->ImageMyCoin->GetNode()->SetLocalPosition({-250.f, 580.f, 0.f});
     Menu->ImageTutUpgrade = pui::CreateRect("ImageTutUpgrade", m)->GetNode()->AddComponent<pui::Image>();
-    Menu->ImageArrow =
-        pui::CreateRect("ImageArrow", Menu->ImageTutUpgrade->GetNode())->GetNode()->AddComponent<pui::Image>();
+    Menu->ImageArrow = pui::CreateRect("ImageArrow", Menu->ImageTutUpgrade->GetNode())
+                           ->GetNode()
+                           ->AddComponent<pui::Image>();
     Menu->ImageTutUpgrade->GetNode()->SetActive(false);
     Menu->ImageDot = pui::CreateRect("ImageDot", m)->GetNode()->AddComponent<pui::Image>();
     Menu->TextSwipeToPlay = AddText(m, "TextSwipeToPlay");

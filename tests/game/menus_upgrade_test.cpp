@@ -45,10 +45,9 @@ TEST_F(MenuUpgradeTest, WithExactlyThePriceTheUpgradeGoesThroughThenTheGreyButto
   EXPECT_EQ(Data().FireSpeed, 6);
 
   // Both buttons now read as unaffordable: grey button, faded price and coin, no glow.
-  for (auto [button, coin, glow] : {std::tuple{Menu->ButonUpgradeSpeed.Get(), Menu->ImageCoinSpeed.Get(),
-                                               Menu->FlashSpeed.Get()},
-                                    std::tuple{Menu->ButtonUpgradePower.Get(), Menu->ImageCoinPower.Get(),
-                                               Menu->FlashPower.Get()}}) {
+  for (auto [button, coin, glow] :
+       {std::tuple{Menu->ButonUpgradeSpeed.Get(), Menu->ImageCoinSpeed.Get(), Menu->FlashSpeed.Get()},
+        std::tuple{Menu->ButtonUpgradePower.Get(), Menu->ImageCoinPower.Get(), Menu->FlashPower.Get()}}) {
     EXPECT_EQ(button->GetNode()->GetComponent<pui::Image>()->Color, ui::MenuUI::Unaffordable);
     EXPECT_FLOAT_EQ(button->GetNode()->GetComponentInChildren<pui::Text>()->Color.a, 0.5f);
     EXPECT_FLOAT_EQ(coin->Color.a, 0.5f);
@@ -98,10 +97,10 @@ TEST_F(MenuUpgradeTest, TheMissionDotShowsForEachCollectableMission) {
     bool dot;
   };
   const Case cases[] = {
-      {"nothing yet", 499, 9, 49, 0, -1, false},  {"500 balls", 500, 0, 0, 0, -1, true},
+      {"nothing yet", 499, 9, 49, 0, -1, false},    {"500 balls", 500, 0, 0, 0, -1, true},
       {"10 speed upgrades", 0, 10, 0, 0, -1, true}, {"9 speed upgrades", 0, 9, 0, 0, -1, false},
-      {"50 runs", 0, 0, 50, 0, -1, true},         {"a boss", 0, 0, 0, 1, -1, true},
-      {"a boss, collected", 0, 0, 0, 1, 3, false}, {"10 upgrades, collected", 0, 10, 0, 0, 1, false},
+      {"50 runs", 0, 0, 50, 0, -1, true},           {"a boss", 0, 0, 0, 1, -1, true},
+      {"a boss, collected", 0, 0, 0, 1, 3, false},  {"10 upgrades, collected", 0, 10, 0, 0, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,0 +1,269 @@
+// The menu and in-play panels and the end-of-run dialogs as the content builds them: every field wired to
+// a node named after it, and texts that fit their boxes and never overlap, on a wide and a narrow screen.
+#include <string>
+#include <vector>
+
+#include "app/game_controller.hpp"
+#include "content/content.hpp"
+#include "content/play_stage_content.hpp"
+#include "content/shell_content.hpp"
+#include "game/shell_fixture.hpp"
+#include "gameplay/mode_game.hpp"
+#include "gameplay/play_controller.hpp"
+#include "gameplay/play_ui.hpp"
+#include "platform/core/templates.hpp"
+#include "platform/physics/physics2d.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/screen.hpp"
+#include "platform/ui/text.hpp"
+#include "ui/dialog_game_over.hpp"
+#include "ui/dialog_idle_earn.hpp"
+#include "ui/dialog_level_clear.hpp"
+#include "ui/dialog_manager.hpp"
+#include "ui/dialog_second_chance.hpp"
+#include "ui/menu_ui.hpp"
+
+namespace kelvorin::testing {
+namespace {
+
+namespace core = platform::core;
+namespace pui = platform::ui;
+using gameplay::PlayController;
+
+class MenusContentTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    platform::physics::Physics2D::ResetSettings();
+    platform::physics::InstallFrameHook();
+    content::RegisterAll();
+  }
+  void TearDown() override {
+    app::GameController::DialogManager.Reset();
+    ShellTest::TearDown();
+    platform::physics::Physics2D::ResetSettings();
+  }
+
+  /// The play stage opened on the menu, with a dialog layer like the loading stage's.
+  void OpenPlayStage() {
+    pui::RectTransform* layer = pui::CreateRect("DialogManager", nullptr);
+    layer->GetNode()->AddComponent<pui::Canvas>()->SortingOrder = 100;
+    core::Scene::Instance().MarkPersistent(layer->GetNode());
+    Dialogs = layer->GetNode()->AddComponent<ui::DialogManager>();
+    Dialogs->PrefabDialogGameOver = content::DialogTemplatePath("DialogGameOver");
+    Dialogs->PrefabDialogSecondChance = content::DialogTemplatePath("DialogSecondChance");
+    Dialogs->PrefabDialogLevelClear = content::DialogTemplatePath("DialogLevelClear");
+    Dialogs->PrefabDialogIdleEarn = content::DialogTemplatePath("DialogIdleEarn");
+    app::GameController::DialogManager = Dialogs;
+    ASSERT_TRUE(core::Stages::LoadNow(content::PlayStage));
+    Play = core::Scene::Instance().FindObjectOfType<PlayController>();
+    ASSERT_NE(Play, nullptr);
+    Frame();
+    Play->OnStageOpen();
+    RunFor(0.5f);
+  }
+
+  /// Checks that every shown text of `root` fits its box and that no two of them overlap.
+  static void ExpectTextsApart(const core::Node* root) {
+    struct Box {
+      std::string path;
+      core::Rect rect;
+    };
+    std::vector<Box> boxes;
+    std::vector<const core::Node*> stack{root};
+    while (!stack.empty()) {
+      const core::Node* node = stack.back();
+      stack.pop_back();
+      if (!node->ActiveInHierarchy()) continue;
+      for (size_t i = 0; i < node->ChildCount(); ++i) stack.push_back(node->Child(i));
+      const pui::Text* text = node->GetComponent<pui::Text>();
+      if (!text || text->GetText().empty() || pui::EffectiveGroupState(*node).Alpha <= 0.f) continue;
+      const pui::RectTransform* rect = node->GetComponent<pui::RectTransform>();
+      core::Rect screen = *rect->ScreenRect();
+      core::Vec2 glyphs = text->PreferredSize();
+      EXPECT_LE(glyphs.x, screen.width + 1.f)
+          << node->Name << " \"" << text->GetText() << "\" is wider than its box";
+      EXPECT_LE(glyphs.y, screen.height + 1.f) << node->Name << " \"" << text->GetText() << "\" is taller";
+      // Every label is centred in its box.
+      core::Vec2 c{screen.x + screen.width / 2.f, screen.y + screen.height / 2.f};
+      boxes.push_back({node->Name + " \"" + text->GetText() + "\"",
+                       {c.x - glyphs.x / 2.f, c.y - glyphs.y / 2.f, glyphs.x, glyphs.y}});
+    }
+    EXPECT_FALSE(boxes.empty());
+    for (size_t i = 0; i < boxes.size(); ++i)
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const core::Rect& a = boxes[i].rect;
+        const core::Rect& b = boxes[j].rect;
+        bool apart =
+            a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+        EXPECT_TRUE(apart) << boxes[i].path << " overlaps " << boxes[j].path;
+      }
+  }
+
+  /// Record values near the top of what a long-time player reaches, so the texts are long.
+  void LongValues() {
+    record::DataGame& data = record::Preference::Instance().DataGame;
+    data.Coin = 987654;
+    data.CurrentLevel = 98;
+    data.HighScore = 1234567;
+    data.FireSpeed = 120;
+    data.FirePower = 12.3f;
+    data.CoinUpgradeSpeed = 123456.f;
+    data.CoinUpgradePower = 98765.f;
+  }
+
+  ui::DialogManager* Dialogs = nullptr;
+  PlayController* Play = nullptr;
+};
+
+template <class T>
+void ExpectNamed(const core::Handle<T>& field, const char* name) {
+  ASSERT_TRUE(field) << name << " is not set";
+  EXPECT_EQ(field->GetNode()->Name, name);
+}
+
+TEST_F(MenusContentTest, ThePanelsFieldsAreNodesNamedAfterThem) {
+  OpenPlayStage();
+  ui::MenuUI* menu = Play->MenuUI.Get();
+  gameplay::PlayUI* hud = Play->PlayUI.Get();
+  ASSERT_TRUE(menu && hud);
+  EXPECT_EQ(menu->GetNode()->Name, "MenuUI");
+  EXPECT_EQ(hud->GetNode()->Name, "PlayUI");
+  ExpectNamed(menu->ImageMyCoin, "ImageMyCoin");
+  ExpectNamed(menu->TextFireSpeed, "TextFireSpeed");
+  ExpectNamed(menu->TextFirePower, "TextFirePower");
+  ExpectNamed(menu->ButonUpgradeSpeed, "ButonUpgradeSpeed");
+  ExpectNamed(menu->ButtonUpgradePower, "ButtonUpgradePower");
+  ExpectNamed(menu->ButtonSetting, "ButtonSetting");
+  ExpectNamed(menu->ButtonShopCanon, "ButtonShopCanon");
+  ExpectNamed(menu->ButtonRank, "ButtonRank");
+  ExpectNamed(menu->ButtonDailyMission, "ButtonDailyMission");
+  ExpectNamed(menu->TextLevel, "TextLevel");
+  ExpectNamed(menu->TextHighScore, "TextHighScore");
+  ExpectNamed(menu->TextCoin, "TextCoin");
+  ExpectNamed(menu->TextSwipeToPlay, "TextSwipeToPlay");
+  ExpectNamed(menu->ImageTutUpgrade, "ImageTutUpgrade");
+  ExpectNamed(menu->ImageArrow, "ImageArrow");
+  ExpectNamed(menu->ImageDot, "ImageDot");
+  ExpectNamed(menu->ModeGame, "ModeGame");
+  ASSERT_TRUE(menu->FlashSpeed && menu->FlashPower && menu->ImageCoinSpeed && menu->ImageCoinPower);
+  EXPECT_FALSE(menu->CoinSprites.empty());
+  for (const auto* sprite : menu->CoinSprites) EXPECT_NE(sprite, nullptr);
+  // The price is the first text of each upgrade button.
+  EXPECT_EQ(menu->ButonUpgradeSpeed->GetNode()->GetComponentInChildren<pui::Text>()->GetText(), "20");
+
+  gameplay::ModeGame* mode = menu->ModeGame.Get();
+  EXPECT_EQ(mode->PlayController.Get(), Play);
+  ExpectNamed(mode->GoChalenger, "GoChalenger");
+  ExpectNamed(mode->GoSurvival, "GoSurvival");
+  ExpectNamed(mode->GoSurvivalDisable, "GoSurvivalDisable");
+  ExpectNamed(mode->RectMask, "RectMask");
+  ExpectNamed(mode->NextMode, "NextMode");
+  ExpectNamed(mode->PreMode, "PreMode");
+  ASSERT_TRUE(mode->Button && mode->TextLevel && mode->TextHighScore);
+
+  ExpectNamed(hud->TextCurrentLevel, "TextCurrentLevel");
+  ExpectNamed(hud->TextNextLevel, "TextNextLevel");
+  ExpectNamed(hud->TextScore, "TextScore");
+  ExpectNamed(hud->TextHighScore, "TextHighScore");
+  ExpectNamed(hud->TextCoin, "TextCoin");
+  ExpectNamed(hud->Progress, "Progress");
+  EXPECT_FLOAT_EQ(hud->Progress->MaxValue(), 100.f);
+  EXPECT_FALSE(hud->PlayTopNeedToMove.empty());
+  EXPECT_FALSE(Play->MenuTopNeedToMove.empty());
+  EXPECT_FALSE(hud->GetNode()->ActiveSelf()) << "closed until a run starts";
+}
+
+TEST_F(MenusContentTest, TheDialogTemplatesCarryTheirFields) {
+  OpenPlayStage();
+  ui::DialogGameOver* over = Dialogs->DialogGameOver();
+  ASSERT_NE(over, nullptr);
+  ExpectNamed(over->TextScore, "TextScore");
+  ExpectNamed(over->TextHightScore, "TextHightScore");
+  ExpectNamed(over->TextCoin, "TextCoin");
+  ExpectNamed(over->ButtonContinue, "ButtonContinue");
+  ExpectNamed(over->ButtonX2Coin, "ButtonX2Coin");
+  ui::DialogSecondChance* revival = Dialogs->DialogSecondChance();
+  ASSERT_NE(revival, nullptr);
+  ExpectNamed(revival->TextTime, "TextTime");
+  ExpectNamed(revival->ButtonSecondChance, "ButtonSecondChance");
+  ui::DialogLevelClear* clear = Dialogs->DialogLevelClear();
+  ASSERT_NE(clear, nullptr);
+  ExpectNamed(clear->TextLevel, "TextLevel");
+  ExpectNamed(clear->TextCoinBonus, "TextCoinBonus");
+  ExpectNamed(clear->ButtonContinue, "ButtonContinue");
+  EXPECT_NE(clear->Firework, nullptr);
+  ui::DialogIdleEarn* idle = Dialogs->DialogIdleEarn();
+  ASSERT_NE(idle, nullptr);
+  ExpectNamed(idle->TextCoin, "TextCoin");
+  ExpectNamed(idle->ButtonCollect, "ButtonCollect");
+  ExpectNamed(idle->ButtonX3, "ButtonX3");
+  for (ui::Popup* popup : {(ui::Popup*)over, (ui::Popup*)revival, (ui::Popup*)clear, (ui::Popup*)idle}) {
+    EXPECT_TRUE(popup->Group && popup->BackgroundBlur);
+    EXPECT_FALSE(popup->GetNode()->ActiveSelf());
+  }
+}
+
+TEST_F(MenusContentTest, TextsFitAndNeverOverlapOnWideAndNarrowScreens) {
+  struct Screen {
+    int width, height;
+  };
+  for (Screen screen : {Screen{720, 1280}, Screen{1080, 2400}}) {
+    SCOPED_TRACE(screen.width);
+    TearDown();
+    SetUp();
+    pui::Screen::SetSize(screen.width, screen.height);
+    LongValues();
+    OpenPlayStage();
+    ui::MenuUI* menu = Play->MenuUI.Get();
+    menu->UpgradePrice();
+    Frame();
+    {
+      SCOPED_TRACE("menu, level mode");
+      ExpectTextsApart(menu->GetNode());
+    }
+    {
+      SCOPED_TRACE("menu, survival mode with the tutorial");
+      Play->SurvivalMode = true;
+      Play->Tutorial = true;
+      record::Preference::Instance().DataGame.Coin = 99999999;
+      menu->Open();
+      RunFor(0.5f);
+      ExpectTextsApart(menu->GetNode());
+      Play->SurvivalMode = false;
+    }
+
+    gameplay::PlayUI* hud = Play->PlayUI.Get();
+    for (bool survival : {false, true}) {
+      SCOPED_TRACE(survival ? "in play, survival" : "in play, level");
+      Play->SurvivalMode = survival;
+      hud->Open();
+      hud->SetLevel(98);
+      if (survival)
+        hud->AddScore(1234567);
+      else
+        hud->SetPercent(99);
+      RunFor(0.5f);
+      ExpectTextsApart(hud->GetNode());
+    }
+
+    Play->CurrentCoin = 99999;
+    hud->Score = 1234567;
+    Play->SurvivalMode = true;
+    ui::Popup* dialogs[] = {Dialogs->DialogGameOver(), Dialogs->DialogSecondChance(),
+                            Dialogs->DialogLevelClear(), Dialogs->DialogIdleEarn()};
+    for (ui::Popup* dialog : dialogs) {
+      SCOPED_TRACE(dialog->GetNode()->Name);
+      dialog->Show();
+      RunFor(0.5f);
+      ExpectTextsApart(dialog->GetNode());
+      dialog->Hide();
+      RunFor(0.3f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelvorin::testing
