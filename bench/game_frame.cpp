@@ -1,0 +1,303 @@
+// The game's frame at its peak load, headless: level 29 (the ladder's thirties, not a boss level), fire
+// speed 100 and fire power 5 (100 bullets a second in volleys at the 40-a-second cap), nine balls on the
+// field that never break (their hit points are out of reach, so every volley hits and the damage numbers
+// and bursts keep coming), 20 coins lying at the sides, the cannon held down in the middle and kept
+// invulnerable. The stage, templates, pool and effects are the game's own, built through the same start-up
+// as `kelvorin --headless`.
+//
+//   BM_GameFrame          one frame without drawing (fixed steps, input, updates, tweens, routines)
+//   BM_RawBox2dStep       one Box2D step of a world made from the same bodies at that moment (balls pushed
+//                         back up where they land, bullets rising and wrapping), for comparison
+//   BM_RenderedPlayFrame  the same frame drawn by the software compositor, the in-play HUD included
+//
+// Each reports heap allocations per iteration over its timed part (malloc and new alike).
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+#include <unordered_map>
+#include <vector>
+
+#include "alloc_counter.hpp"
+#include "app/game_controller.hpp"
+#include "combat/bullet.hpp"
+#include "combat/canon.hpp"
+#include "content/game_setup.hpp"
+#include "gameplay/ball.hpp"
+#include "gameplay/balls_manager.hpp"
+#include "gameplay/coin.hpp"
+#include "gameplay/frame_game.hpp"
+#include "gameplay/play_controller.hpp"
+#include "platform/app/application.hpp"
+#include "platform/core/frame.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/input/input.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/physics2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/renderer.hpp"
+#include "record/preference.hpp"
+#include "ui/dialog_manager.hpp"
+
+namespace {
+
+namespace core = kelvorin::platform::core;
+namespace physics = kelvorin::platform::physics;
+namespace papp = kelvorin::platform::app;
+namespace gameplay = kelvorin::gameplay;
+namespace fs = std::filesystem;
+
+constexpr int kBalls = 9;
+constexpr int kCoins = 20;
+constexpr int32_t kUnbreakable = 999999;
+constexpr int kWarmupFrames = 600;
+constexpr float kStep = 0.02f;
+
+/// The running game at peak load, made once for the whole program.
+struct PeakGame {
+  fs::path saveDir;
+  std::unique_ptr<papp::Application> app;
+  core::Handle<gameplay::PlayController> play;
+  std::function<void()> render;
+  bool ready = false;
+
+  PeakGame() {
+    saveDir = fs::temp_directory_path() / ("kelvorin_bench_game_" + std::to_string(::getpid()));
+    fs::remove_all(saveDir);
+    papp::Options options;
+    options.Headless = true;
+    options.Seed = 1;
+    options.SaveDir = saveDir;
+    options.NowTicks = 638000000000000000;
+    app = std::make_unique<papp::Application>(options);
+    kelvorin::content::InstallGame(*app);
+    if (!app->Start()) return;
+    for (int i = 0; i < 600 && !play; ++i) {
+      app->Step();
+      gameplay::PlayController* p = core::Scene::Instance().FindObjectOfType<gameplay::PlayController>();
+      if (p && p->GameStatus == gameplay::PlayController::Game_Status::START) play = p;
+    }
+    if (!play) return;
+    for (int i = 0; i < 60; ++i) app->Step();
+    if (auto* dialogs = kelvorin::app::GameController::DialogManager.Get()) dialogs->HideAllDialog();
+    for (int i = 0; i < 30; ++i) app->Step();
+
+    kelvorin::record::DataGame& data = kelvorin::record::Preference::Instance().DataGame;
+    data.CurrentLevel = 28;
+    data.FireSpeed = 100;
+    data.FirePower = 5.f;
+    play->StartGame();
+    // The player's finger holds fire over the middle of the field.
+    kelvorin::platform::input::Input::InjectPress({360.f, 620.f});
+    if (auto* wave = play->BallsManager.Get()) wave->StopAllRoutines();
+    gameplay::FrameGame* field = play->FrameGame.Get();
+    if (!field) return;
+    for (const auto& ball : field->Balls)
+      if (ball) ball->DestroyBall();
+    for (int i = 0; i < kBalls; ++i) field->SpawnBall(kUnbreakable, kUnbreakable + 1, i % 3);
+    for (int i = 0; i < kCoins; ++i) field->SpawnCoin({0.f, -3.f, 0.f});
+    // A dropped coin jumps away at random; once its push has been applied, put each at a side, out of the
+    // cannon's way, to fall straight down.
+    for (int i = 0; i < 3; ++i) app->Step();
+    for (size_t i = 0; i < field->Coins.size(); ++i)
+      if (gameplay::Coin* coin = field->Coins[i].Get()) {
+        float side = i % 2 ? 1.f : -1.f;
+        coin->GetNode()->SetPosition({side * (1.5f + 0.11f * (float)(i / 2)), -2.5f, 0.f});
+        if (auto* body = coin->Body.Get()) body->SetVelocity({});
+      }
+    if (auto* canon = play->Canon.Get()) canon->TimeImmortal = 1e9f;
+    render = core::FrameRunner::Hooks().render;
+    for (int i = 0; i < kWarmupFrames; ++i) app->Step();
+    ready = play->GameStatus == gameplay::PlayController::Game_Status::PLAYING;
+  }
+  ~PeakGame() {
+    if (app) app->Shutdown();
+    app.reset();
+    fs::remove_all(saveDir);
+  }
+
+  int Count(auto predicate) const {
+    int n = 0;
+    core::Scene::Instance().ForEachComponent([&](core::Component& c) { n += predicate(c) ? 1 : 0; });
+    return n;
+  }
+  void Report(benchmark::State& state) const {
+    const gameplay::FrameGame* field = play ? play->FrameGame.Get() : nullptr;
+    state.counters["balls"] = field ? field->BallCount() : 0;
+    state.counters["coins"] = field ? (double)field->Coins.size() : 0;
+    state.counters["bullets"] = Count([](core::Component& c) {
+      return dynamic_cast<kelvorin::combat::Bullet*>(&c) && c.GetNode()->ActiveInHierarchy();
+    });
+    state.counters["nodes"] = (double)core::Scene::Instance().NodeCount();
+  }
+};
+
+PeakGame& Peak() {
+  static PeakGame game;
+  return game;
+}
+
+void RunFrames(benchmark::State& state, bool draw) {
+  PeakGame& game = Peak();
+  if (!game.ready) {
+    state.SkipWithError("the play stage did not reach its peak load");
+    return;
+  }
+  core::FrameRunner::Hooks().render = draw ? game.render : std::function<void()>();
+  kelvorin::bench::AllocationCounter allocations;
+  int64_t frames = 0, misses = 0, draws = 0;
+  const kelvorin::platform::render::Renderer& renderer = kelvorin::platform::render::Renderer::Instance();
+  for (auto _ : state) {
+    game.app->Step();
+    ++frames;
+    misses += renderer.Stats().CacheMisses;
+    draws += renderer.Stats().DrawCalls;
+  }
+  state.counters["allocs_per_frame"] = (double)allocations.Count() / (double)frames;
+  if (draw) {
+    // KELVORIN_BENCH_SHOT=FILE keeps a picture of the measured scene, to check what was measured.
+    if (const char* shot = std::getenv("KELVORIN_BENCH_SHOT"))
+      kelvorin::platform::render::Renderer::Instance().SaveScreenshot(shot);
+    state.counters["draws"] = (double)draws / (double)frames;
+    state.counters["cache_misses"] = (double)misses / (double)frames;
+  }
+  core::FrameRunner::Hooks().render = game.render;
+  game.Report(state);
+}
+
+void BM_GameFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_RenderedPlayFrame(benchmark::State& state) { RunFrames(state, true); }
+
+// ---- raw Box2D with the same bodies ----
+
+/// The game's ground rule on the raw side: a ball that lands loses its fall speed and is pushed up.
+struct RawListener final : b2ContactListener {
+  std::vector<b2Body*> landed;
+  void BeginContact(b2Contact* contact) override {
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    if (a->IsSensor() || b->IsSensor()) return;
+    if (a->GetUserData().pointer == 1 && b->GetUserData().pointer == 2) landed.push_back(b->GetBody());
+    if (b->GetUserData().pointer == 1 && a->GetUserData().pointer == 2) landed.push_back(a->GetBody());
+  }
+};
+
+/// A copy of every collider in the physics world now, as plain Box2D bodies.
+struct RawCopy {
+  b2World world{b2Vec2(0.f, -9.81f)};
+  RawListener listener;
+  std::vector<b2Body*> bullets;
+  float top = 5.f;
+
+  explicit RawCopy(const gameplay::FrameGame& field) {
+    top = field.VertExtent;
+    world.SetContactListener(&listener);
+    listener.landed.reserve(64);
+    std::unordered_map<const physics::Rigidbody2D*, b2Body*> bodies;
+    core::Scene::Instance().ForEachComponent([&](core::Component& c) {
+      auto* collider = dynamic_cast<physics::Collider2D*>(&c);
+      if (!collider || !collider->IsInWorld()) return;
+      const core::Node* node = collider->GetNode();
+      physics::Rigidbody2D* rb = collider->AttachedRigidbody();
+      b2Body*& body = bodies[rb];
+      if (!rb || !body) {
+        b2BodyDef def;
+        const core::Node* at = rb ? rb->GetNode() : node;
+        def.position.Set(at->Position().x, at->Position().y);
+        def.angle = at->LocalEulerAngles().z * 0.0174532924f;
+        if (rb) {
+          def.type = rb->BodyType() == physics::RigidbodyType2D::Dynamic     ? b2_dynamicBody
+                     : rb->BodyType() == physics::RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                                             : b2_staticBody;
+          def.linearVelocity.Set(rb->Velocity().x, rb->Velocity().y);
+          def.gravityScale = rb->GravityScale();
+        }
+        body = world.CreateBody(&def);
+        if (rb && node->GetComponent<kelvorin::combat::Bullet>()) {
+          body->SetLinearVelocity(b2Vec2(0.f, 16.f));
+          bullets.push_back(body);
+        }
+      }
+      const core::Vec3 scale = node->LossyScale();
+      const core::Vec2 offset{collider->Offset().x * scale.x, collider->Offset().y * scale.y};
+      b2CircleShape circle;
+      b2PolygonShape box;
+      b2FixtureDef fd;
+      if (auto* c2 = dynamic_cast<physics::CircleCollider2D*>(collider)) {
+        circle.m_radius = c2->Radius() * std::max(std::fabs(scale.x), std::fabs(scale.y));
+        circle.m_p.Set(offset.x, offset.y);
+        fd.shape = &circle;
+      } else if (auto* b2 = dynamic_cast<physics::BoxCollider2D*>(collider)) {
+        box.SetAsBox(std::fabs(b2->Size().x * scale.x) * 0.5f, std::fabs(b2->Size().y * scale.y) * 0.5f,
+                     b2Vec2(offset.x, offset.y), 0.f);
+        fd.shape = &box;
+      } else {
+        return;
+      }
+      fd.isSensor = collider->IsTrigger();
+      fd.density = 1.f;
+      fd.friction = collider->Material().Friction;
+      fd.restitution = collider->Material().Bounciness;
+      const int layer = node->Layer;
+      fd.filter.categoryBits = (uint16_t)(1u << (layer & 15));
+      uint16_t mask = 0;
+      for (int other = 0; other < 16; ++other)
+        if (physics::Physics2D::GetLayerCollision(layer, other)) mask |= (uint16_t)(1u << other);
+      fd.filter.maskBits = mask;
+      fd.userData.pointer = node->Tag == "ground" ? 1 : node->Tag == "ball" ? 2 : 0;
+      body->CreateFixture(&fd);
+      if (body->GetType() == b2_dynamicBody) {
+        b2MassData md;
+        body->GetMassData(&md);
+        if (md.mass > 0.f) md.I *= rb->Mass() / md.mass;
+        md.mass = rb->Mass();
+        body->SetMassData(&md);
+      }
+    });
+  }
+
+  void Step() {
+    world.Step(kStep, 8, 3);
+    for (b2Body* b : listener.landed) {
+      b->SetLinearVelocity(b2Vec2(b->GetLinearVelocity().x, 0.f));
+      b->ApplyForceToCenter(b2Vec2(0.f, 500.f), true);
+    }
+    listener.landed.clear();
+    for (b2Body* b : bullets) {
+      b2Vec2 p = b->GetPosition();
+      if (p.y > top) b->SetTransform(b2Vec2(p.x, p.y - 2.f * top + 1.f), 0.f);
+    }
+  }
+};
+
+void BM_RawBox2dStep(benchmark::State& state) {
+  PeakGame& game = Peak();
+  const gameplay::FrameGame* field = game.play ? game.play->FrameGame.Get() : nullptr;
+  if (!game.ready || !field) {
+    state.SkipWithError("the play stage did not reach its peak load");
+    return;
+  }
+  RawCopy raw(*field);
+  for (int i = 0; i < 50; ++i) raw.Step();
+  kelvorin::bench::AllocationCounter allocations;
+  int64_t steps = 0;
+  for (auto _ : state) {
+    raw.Step();
+    ++steps;
+  }
+  state.counters["allocs_per_step"] = (double)allocations.Count() / (double)steps;
+  state.counters["bodies"] = raw.world.GetBodyCount();
+  state.counters["bullets"] = (double)raw.bullets.size();
+  state.counters["contacts"] = raw.world.GetContactCount();
+}
+
+}  // namespace
+
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBox2dStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderedPlayFrame)->Unit(benchmark::kMicrosecond);
