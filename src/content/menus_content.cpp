@@ -224,7 +224,10 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
   BuildSwipeHint(center->GetNode());
 
   // Top: balance, settings and leaderboard, the level or best score, the mode switch.
-  Node* t = top->GetNode();
+  // The strip slides as a whole; what is inside it moves down below a screen cut-out.
+  pui::RectTransform* content = pui::CreateRect("TopContent", top->GetNode());
+  content->Stretch();
+  Node* t = content->GetNode();
   pui::Image* myCoin = nullptr;
   menu->TextCoin = CoinBar(t, {0.f, 1.f}, {142.f, -56.f}, &myCoin);
   menu->ImageMyCoin = myCoin;
@@ -295,7 +298,10 @@ gameplay::PlayUI* BuildPlayUI(Node* canvas, gameplay::PlayController* play) {
   pui::RectTransform* top = Strip(node, "Top", true, 300.f);
   auto* hud = node->AddComponent<gameplay::PlayUI>();
   hud->Top = top;
-  Node* t = top->GetNode();
+  // The strip slides as a whole; what is inside it moves down below a screen cut-out.
+  pui::RectTransform* content = pui::CreateRect("TopContent", top->GetNode());
+  content->Stretch();
+  Node* t = content->GetNode();
 
   hud->TextCoin = CoinBar(t, {1.f, 1.f}, {-142.f, -56.f}, nullptr);
 
