@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -226,6 +227,27 @@ TEST_F(AppLoopTest, QuitSendsQuitThenDisablesThenDestroys) {
                                              "disable", "destroy", "destroy", "destroy"};
   EXPECT_EQ(kinds, expected);
   EXPECT_EQ(Application::Current(), nullptr);
+}
+
+TEST_F(AppLoopTest, HeadlessRunEndsOnCtrlCOrTerm) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    Application app(Headless());
+    app.OnStart([] { core::CreateNode("Probe")->AddComponent<Tracer>("a"); });
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.Step());
+    // The open audio (the dummy driver) brings SDL's handlers, which turn the signal into a quit request;
+    // without them raising it would end the test program.
+    struct sigaction current {};
+    ASSERT_EQ(sigaction(signal, nullptr, &current), 0);
+    ASSERT_NE(current.sa_handler, SIG_DFL) << "SDL handles the signal";
+    g_trace.clear();
+    std::raise(signal);
+    EXPECT_FALSE(app.Step()) << "the request ends the run before another frame";
+    EXPECT_EQ(app.FramesRun(), 1);
+    EXPECT_EQ(app.Shutdown(), 0);
+    EXPECT_EQ(Only("quit"), std::vector<std::string>{"a.quit@1"}) << "a normal shutdown, saves included";
+  }
 }
 
 TEST_F(AppLoopTest, WindowEventsPauseResumeAndQuit) {

@@ -173,7 +173,10 @@ void Application::InstallHooks() {
 
 bool Application::Step() {
   if (!_started || _shutDown) return false;
-  if (_window) PollWindowEvents();
+  if (_window)
+    PollWindowEvents();
+  else
+    PollQuitRequest();
   if (_quit || RunIsOver()) return false;
   if (FramesStopped()) {
     // Paused: keep answering the window, run no frames.
@@ -324,6 +327,15 @@ void Application::PollWindowEvents() {
     if (renderer.HandleEvent(e)) continue;
     input::Input::HandleEvent(e);
   }
+}
+
+// Without a window nothing reads SDL's events, but SDL still turns SIGINT and SIGTERM into a quit event
+// once any of its parts is open (the audio, even on the dummy driver).
+void Application::PollQuitRequest() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_PumpEvents();
+  SDL_Event e;
+  if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) Quit(0);
 }
 
 void Application::Quit(int exitCode) {

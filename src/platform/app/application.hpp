@@ -53,7 +53,9 @@ class Application {
   /// Brings the platform up. False when the run cannot start (the message is written, ExitCode says why:
   /// 1 no display or no renderer, 2 a bad script).
   bool Start();
-  /// One pass of the loop: polls events, runs one frame unless paused. False once the run is over.
+  /// One pass of the loop: polls events, runs one frame unless paused. False once the run is over. A quit
+  /// request from the system (the window's close, Ctrl+C or SIGTERM, headless too) ends the run before the
+  /// next frame, with exit code 0.
   bool Step();
   /// Ends the run: quit to every component, then disable and destroy, audio and screen closed, hooks
   /// restored. Returns the exit code. Called by Run and by the destructor if needed.
@@ -89,6 +91,7 @@ class Application {
   bool OpenScreen();
   void InstallHooks();
   void PollWindowEvents();
+  void PollQuitRequest();
   float NextDelta();
   void RunOneFrame(float delta);
   bool RunIsOver() const;
