@@ -222,8 +222,8 @@ Image LockImage() {
 
 Image InfinityImage() {
   Image image(112, 64);
-  image.Ring({34.f, 32.f}, 20.f, 10.f, Color::FromBytes(255, 110, 160));
-  image.Ring({78.f, 32.f}, 20.f, 10.f, Color::FromBytes(255, 110, 160));
+  image.Ring({34.f, 32.f}, 20.f, 10.f, Gold);
+  image.Ring({78.f, 32.f}, 20.f, 10.f, Gold);
   image.Outline(4.f, Ink);
   return image;
 }
@@ -339,7 +339,7 @@ Image CardImage() {
   Image image(128, 112);
   core::Rect body{5.f, 5.f, 118.f, 102.f};
   image.FillRoundedRect(body, 28.f, Color::White());
-  image.ShadeVertical(Color::FromBytes(96, 226, 220), Color::FromBytes(28, 150, 190));
+  image.ShadeVertical(Color::FromBytes(255, 255, 255), Color::FromBytes(178, 178, 196));
   image.FillRoundedRect({12.f, 9.f, 104.f, 40.f}, 22.f, Color(1.f, 1.f, 1.f, 0.25f));
   image.Outline(5.f, Ink);
   return image;

@@ -133,13 +133,14 @@ UpgradeParts UpgradeCard(Node* parent, const char* name, const char* glowName, V
 
 /// One card of the mode switch: an icon, a name and a line under it.
 pui::RectTransform* ModeCard(Node* mask, const char* name, Color tint, const char* icon,
-                             std::string_view title, pui::Text** line, std::string_view lineText, Vec2 size) {
+                             std::string_view title, pui::Text** line, const char* lineName,
+                             std::string_view lineText, Vec2 size) {
   pui::RectTransform* card = style::Place(mask, name, {0.f, 0.f}, size);
   Picture(card->GetNode(), "Back", art::Card, {0.f, 0.f}, size, tint);
   Picture(card->GetNode(), "Icon", icon, {-size.x / 2.f + 50.f, 0.f}, {64.f, 64.f});
   Label(card->GetNode(), "Title", title, 32, {30.f, 17.f}, {size.x - 110.f, 40.f}, Light);
   pui::Text* text =
-      Label(card->GetNode(), "Line", lineText, 26, {30.f, -20.f}, {size.x - 110.f, 34.f}, Gold, 3.f);
+      Label(card->GetNode(), lineName, lineText, 26, {30.f, -20.f}, {size.x - 110.f, 34.f}, Gold, 3.f);
   if (line) *line = text;
   return card;
 }
@@ -161,12 +162,12 @@ gameplay::ModeGame* BuildModeGame(Node* parent, gameplay::PlayController* play) 
   float outside = 330.f / 2.f + card.x / 2.f;
   pui::Text* level = nullptr;
   pui::Text* best = nullptr;
-  mode->GoChalenger =
-      ModeCard(mask->GetNode(), "GoChalenger", Color::White(), art::Flag, "LEVELS", &level, "Lv 1", card);
-  mode->GoSurvival = ModeCard(mask->GetNode(), "GoSurvival", Color::FromBytes(255, 150, 200), art::Infinity,
-                              "SURVIVAL", &best, "0", card);
+  mode->GoChalenger = ModeCard(mask->GetNode(), "GoChalenger", Color::FromBytes(70, 200, 235), art::Flag,
+                               "LEVELS", &level, "TextLevel", "Lv 1", card);
+  mode->GoSurvival = ModeCard(mask->GetNode(), "GoSurvival", Color::FromBytes(255, 110, 180), art::Infinity,
+                              "SURVIVAL", &best, "TextHighScore", "0", card);
   mode->GoSurvivalDisable = ModeCard(mask->GetNode(), "GoSurvivalDisable", Color::FromBytes(150, 150, 170),
-                                     art::Lock, "SURVIVAL", nullptr, "FROM LV 10", card);
+                                     art::Lock, "SURVIVAL", nullptr, "Line", "FROM LV 10", card);
   mode->GoSurvival->SetAnchoredPosition({outside, 0.f});
   mode->GoSurvivalDisable->SetAnchoredPosition({outside, 0.f});
   mode->GoSurvival->GetNode()->SetActive(false);
@@ -237,8 +238,8 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
   Node* levelBadge =
       FromTop(Picture(t, "LevelBadge", style::RibbonSprite, {}, {320.f, 116.f}), {0.f, -190.f})->GetNode();
   menu->TextLevel = Label(levelBadge, "TextLevel", "Lv 1", 68, {0.f, 4.f}, {290.f, 90.f}, Light, 6.f);
-  Node* bestBadge = FromTop(Picture(t, "HighScoreBadge", style::RibbonSprite, {}, {320.f, 116.f},
-                                    Color::FromBytes(220, 160, 255)),
+  Node* bestBadge = FromTop(Picture(t, "HighScoreBadge", style::ButtonSprite(style::ButtonColor::Purple), {},
+                                    {320.f, 116.f}),
                             {0.f, -190.f})
                         ->GetNode();
   Picture(bestBadge, "Crown", art::Crown, {0.f, 66.f}, {72.f, 54.f});

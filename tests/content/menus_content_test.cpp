@@ -162,7 +162,9 @@ TEST_F(MenusContentTest, ThePanelsFieldsAreNodesNamedAfterThem) {
   ExpectNamed(mode->RectMask, "RectMask");
   ExpectNamed(mode->NextMode, "NextMode");
   ExpectNamed(mode->PreMode, "PreMode");
-  ASSERT_TRUE(mode->Button && mode->TextLevel && mode->TextHighScore);
+  ASSERT_TRUE(mode->Button);
+  ExpectNamed(mode->TextLevel, "TextLevel");
+  ExpectNamed(mode->TextHighScore, "TextHighScore");
 
   ExpectNamed(hud->TextCurrentLevel, "TextCurrentLevel");
   ExpectNamed(hud->TextNextLevel, "TextNextLevel");
