@@ -87,13 +87,4 @@ bool ApplyStandInFlag(std::string_view flag, std::string_view value, StandInOpti
   return false;
 }
 
-std::string_view StandInFlagsHelp() {
-  return "  --ads MODE           simulated rewarded videos: watch (an overlay, default in the window),\n"
-         "                       instant (default headless), skip, error, none (no ad placements)\n"
-         "  --notch PX           screen cut-out height the device reports (default 0)\n"
-         "  --offline            game services sign-in fails\n"
-         "  --events FILE        append analytics events and statistics calls to FILE as JSON lines\n"
-         "  --host-activity-frame N  the host activity appears from frame N on (default 0)\n";
-}
-
 }  // namespace kelvorin::platform::bridge

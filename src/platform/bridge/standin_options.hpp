@@ -55,7 +55,5 @@ bool StandInFlagTakesValue(std::string_view flag);
 /// (the program should stop before anything starts).
 bool ApplyStandInFlag(std::string_view flag, std::string_view value, StandInOptions& options,
                       std::string& error);
-/// The flags' lines for --help.
-std::string_view StandInFlagsHelp();
 
 }  // namespace kelvorin::platform::bridge
