@@ -149,6 +149,16 @@ TEST_F(InputTest, KeyboardSlidesAndHoldsThePointer) {
   Input::InjectMove({10.f, 20.f});
   Frame();
   EXPECT_FALSE(Input::PointerIsSynthetic());
+
+  // After a click on a button low on the screen, Space presses on the field's lane at the same x.
+  Input::InjectPress({500.f, 1100.f});
+  Frame();
+  Input::InjectRelease();
+  Frame();
+  Input::InjectKey("Space", true);
+  Frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::DesignPosition(), (core::Vec2{500.f, Input::KeyPointerY}));
 }
 
 TEST_F(InputTest, KeysByNameAndLostFocus) {

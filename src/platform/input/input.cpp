@@ -143,7 +143,11 @@ bool Apply(State& s, const Event& e) {
           press.kind = Kind::Press;
           press.keyboard = true;
           press.positioned = false;
-          if (!s.held[0]) s.synthetic = true;
+          if (!s.held[0]) {
+            s.design.y = Input::KeyPointerY;
+            s.window = WindowOf(s.design);
+            s.synthetic = true;
+          }
           return Apply(s, press);
         }
       } else {

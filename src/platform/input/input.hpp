@@ -20,14 +20,15 @@ namespace kelvorin::platform::input {
 /// interface and the scenario runner). WindowPosition() is in window coordinates.
 ///
 /// Keyboard play: Left/Right arrows and A/D slide the pointer's x at KeySlideSpeed (real time), clamped to
-/// the screen; Space holds the pointer down. While the keyboard drives it the pointer is synthetic; its y
-/// is the last real pointer y (or KeyPointerY before any), and the next mouse or touch movement takes over.
+/// the screen; Space holds the pointer down. While the keyboard drives it the pointer is synthetic. A Space
+/// press puts the pointer's y on KeyPointerY (its x stays), so a press made after a click elsewhere lands
+/// on the field, not on whatever button the mouse last clicked; the next mouse or touch movement takes over.
 class Input {
  public:
   /// Design pixels per real second.
   static constexpr float KeySlideSpeed = 900.f;
-  /// Design pixels from the top, for a keyboard pointer that never had a real position.
-  static constexpr float KeyPointerY = 960.f;
+  /// Design pixels from the top: the keyboard pointer's height, in the open middle of the field.
+  static constexpr float KeyPointerY = 640.f;
 
   /// Button 0 is the primary pointer (left mouse button, a touch, or Space); 1 right, 2 middle.
   static bool GetMouseButton(int button);
