@@ -87,6 +87,7 @@ class ServicesTest : public ::testing::Test {
     core::Scene::Instance().Clear();
     platform::time::Time::Reset();
     bridge::Bridge::Reset();
+    bridge::Bridge::InstallFrameHook();  // queued answers reach the game even before a back end is set
     bridge::ForgetDesktopStandIns();
     log::ResetOnce();
     ConfigValues::Set(TestConfig());
