@@ -20,7 +20,9 @@
 #include "platform/input/input.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/log/log.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/time/game_time.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "record/preference.hpp"
@@ -155,6 +157,15 @@ float BotPlayer::ScreenX(float worldX) {
   return camera ? camera->WorldToScreenPoint({worldX, 0.f, 0.f}).x : 360.f + worldX * 128.f;
 }
 
+void BotPlayer::Shot(const std::string& name) {
+  if (_options.ShotsDir.empty() || std::find(_shotsTaken.begin(), _shotsTaken.end(), name) != _shotsTaken.end())
+    return;
+  _shotsTaken.push_back(name);
+  const std::string file = _options.ShotsDir + "/" + name + ".png";
+  if (!platform::render::Renderer::Instance().SaveScreenshot(file))
+    platform::log::Error("bot: could not write " + file);
+}
+
 // ---- overlays and dialogs ----
 
 BotPlayer::Seen* BotPlayer::Track(core::Node* node, double now) {
@@ -177,7 +188,10 @@ bool BotPlayer::HandleOverlays(double now) {
     if (_scratch.empty()) continue;
     Release();
     Seen* seen = Track(_scratch.front(), now);
-    if (now - seen->Since >= ReadSeconds) TapNamed(std::string(name) + "/" + kClose);
+    if (now - seen->Since >= ReadSeconds) {
+      Shot(name);
+      TapNamed(std::string(name) + "/" + kClose);
+    }
     return true;
   }
   return false;
@@ -201,6 +215,7 @@ bool BotPlayer::HandleDialogs(double now) {
   Seen* seen = Track(node, now);
   const double open = now - seen->Since;
   if (open < ReadSeconds) return true;
+  Shot(node->Name);
   const DialogAnswer* answer = AnswerFor(node->Name);
   const std::string prefix = node->Name + "/";
   if (answer && _options.Videos && answer->Video && !seen->Answered) {
@@ -455,6 +470,7 @@ void BotPlayer::BeforeFrame() {
         _report.Frames = platform::time::Time::frameCount() - _startFrame;
       }
       Steer(*play);
+      if (_runOpen && play->TimePlay() > 4.f) Shot(play->BossFighting ? "boss" : "play");
       break;
     case Status::GAMEOVER:
       _menuSince = -1.0;

@@ -22,6 +22,10 @@ struct BotOptions {
   bool Videos = false;
   /// End the program after this many runs; 0 plays on.
   int64_t Runs = 0;
+  /// When set, a picture of each kind of dialog or screen the bot meets, the first time it answers one
+  /// ("DialogGameOver.png"), and of the first run and the first boss fight a few seconds in ("play.png",
+  /// "boss.png"), go to this folder.
+  std::string ShotsDir;
 };
 
 /// What one run was, printed as one JSON line when the menu is back and the payout has landed.
@@ -136,6 +140,9 @@ class BotPlayer {
   int64_t _runsReported = 0;
   bool _quitSent = false;
   std::vector<platform::core::Node*> _scratch;
+  std::vector<std::string> _shotsTaken;
+  /// Saves the last drawn frame as ShotsDir/NAME.png, once per name.
+  void Shot(const std::string& name);
 };
 
 }  // namespace kelvorin::content

@@ -32,6 +32,11 @@ void RegisterBotFlags() {
       "--bot-videos", false, [](std::string_view) { return std::string(); },
       "the autoplayer takes the video in dialogs that offer one");
   papp::Options::RegisterFlag(
+      "--bot-shots", true,
+      [](std::string_view value) { return value.empty() ? std::string("needs a folder") : std::string(); },
+      "with --bot: a picture of each dialog it meets (the first time) and of its first run and boss fight",
+      "DIR");
+  papp::Options::RegisterFlag(
       "--runs", true,
       [](std::string_view value) {
         return ParseRuns(value) ? std::string() : std::string("must be a whole number of at least 1, got \"") +
@@ -45,6 +50,7 @@ void InstallBot(papp::Application& application) {
   if (!options.HasGameFlag("--bot")) return;
   BotOptions bot;
   bot.Videos = options.HasGameFlag("--bot-videos");
+  bot.ShotsDir = options.GameFlag("--bot-shots").value_or("");
   if (std::optional<std::string> runs = options.GameFlag("--runs")) bot.Runs = ParseRuns(*runs).value_or(0);
   application.OnStart([&application, bot] {
     auto player = std::make_shared<BotPlayer>(bot, std::cout, [&application] { application.Quit(0); });
