@@ -50,6 +50,9 @@ class GameController : public BaseController {
   void OnStart() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+
+ private:
+  static void HoldRecordInRange();
 };
 
 }  // namespace kelvorin::app

@@ -1,5 +1,7 @@
 #include "record/data_game.hpp"
 
+#include <cmath>
+
 #include "platform/core/mathf.hpp"
 
 namespace kelvorin::record {
@@ -37,6 +39,26 @@ void DataGame::WidenCannonStatuses() {
   for (int i = 0; i < CannonCount; ++i) widened[i].Id = i;
   for (size_t i = 0; i < CannonStatuses.size(); ++i) widened[i] = CannonStatuses[i];
   CannonStatuses = std::move(widened);
+}
+
+std::vector<const char*> DataGame::HoldInRange() {
+  const DataGame start;
+  std::vector<const char*> changed;
+  auto hold = [&changed](auto& field, auto value, const char* name) {
+    if (field == value) return;
+    field = value;
+    changed.push_back(name);
+  };
+  hold(Coin, Coin < 0 ? 0 : Coin, "Coin");
+  hold(HighScore, HighScore < 0 ? 0 : HighScore, "HighScore");
+  hold(HighPercent, Mathf::Clamp(HighPercent, 0, 100), "HighPercent");
+  hold(CurrentLevel, Mathf::Clamp(CurrentLevel, 0, MaxLevelIndex), "CurrentLevel");
+  hold(FireSpeed, FireSpeed < 1 ? 1 : FireSpeed, "FireSpeed");
+  // NaN compares false both ways, so these tests also catch it.
+  if (!(FirePower > 0.f)) hold(FirePower, 1.0f, "FirePower");
+  if (!(CoinUpgradeSpeed >= start.CoinUpgradeSpeed)) hold(CoinUpgradeSpeed, start.CoinUpgradeSpeed, "CoinUpgradeSpeed");
+  if (!(CoinUpgradePower >= start.CoinUpgradePower)) hold(CoinUpgradePower, start.CoinUpgradePower, "CoinUpgradePower");
+  return changed;
 }
 
 }  // namespace kelvorin::record

@@ -374,6 +374,80 @@ TEST_F(RecordTest, LoadsOnlyOnce) {
   EXPECT_EQ(preference.DataGame.Coin, 11);
 }
 
+TEST(DataGameTest, HoldInRangeBringsUnreachableValuesToTheNearestSoundOnes) {
+  struct Case {
+    const char* name;
+    std::function<void(DataGame&)> damage;
+    std::function<void(const DataGame&)> check;
+    std::vector<std::string> changed;
+  };
+  const std::vector<Case> cases = {
+      {"negative balance, level index and best scores",
+       [](DataGame& d) {
+         d.Coin = -500;
+         d.CurrentLevel = -3;
+         d.HighScore = -1;
+         d.HighPercent = -7;
+       },
+       [](const DataGame& d) {
+         EXPECT_EQ(d.Coin, 0);
+         EXPECT_EQ(d.CurrentLevel, 0);
+         EXPECT_EQ(d.HighScore, 0);
+         EXPECT_EQ(d.HighPercent, 0);
+       },
+       {"Coin", "HighScore", "HighPercent", "CurrentLevel"}},
+      {"a level index past the last playable one, a percent past 100",
+       [](DataGame& d) {
+         d.CurrentLevel = INT_MAX;
+         d.HighPercent = 250;
+       },
+       [](const DataGame& d) {
+         EXPECT_EQ(d.CurrentLevel, DataGame::MaxLevelIndex);
+         EXPECT_EQ(d.HighPercent, 100);
+       },
+       {"HighPercent", "CurrentLevel"}},
+      // A price of 0 or NaN would make every upgrade free for ever.
+      {"free or undefined upgrades and fire",
+       [](DataGame& d) {
+         d.CoinUpgradeSpeed = NAN;
+         d.CoinUpgradePower = 0.f;
+         d.FirePower = NAN;
+         d.FireSpeed = -4;
+       },
+       [](const DataGame& d) {
+         EXPECT_EQ(d.CoinUpgradeSpeed, 20.f);
+         EXPECT_EQ(d.CoinUpgradePower, 20.f);
+         EXPECT_EQ(d.FirePower, 1.0f);
+         EXPECT_EQ(d.FireSpeed, 1);
+       },
+       {"FireSpeed", "FirePower", "CoinUpgradeSpeed", "CoinUpgradePower"}},
+      // Values a long game does reach stay exactly as they are.
+      {"far but reachable values",
+       [](DataGame& d) {
+         d.Coin = INT_MAX;
+         d.CurrentLevel = DataGame::MaxLevelIndex;
+         d.HighPercent = 100;
+         d.CoinUpgradeSpeed = 1e20f;
+         d.FirePower = INFINITY;
+       },
+       [](const DataGame& d) {
+         EXPECT_EQ(d.Coin, INT_MAX);
+         EXPECT_EQ(d.CoinUpgradeSpeed, 1e20f);
+         EXPECT_TRUE(std::isinf(d.FirePower));
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataGame d;
+    c.damage(d);
+    std::vector<const char*> changed = d.HoldInRange();
+    c.check(d);
+    EXPECT_EQ(std::vector<std::string>(changed.begin(), changed.end()), c.changed);
+    EXPECT_TRUE(d.HoldInRange().empty());
+  }
+}
+
 TEST(DataGameTest, CoinDrop) {
   struct Case {
     float power;

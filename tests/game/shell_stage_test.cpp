@@ -183,6 +183,23 @@ TEST_F(ShellStageTest, PauseAndQuitStampTheTimeResumeOnlySaves) {
   EXPECT_EQ(Stored().LastOnlineTime, quitAt);
 }
 
+// A save edited by hand must not reach the menu with a negative level or balance.
+class ShellRecordTest : public testing::ShellTest {};
+
+TEST_F(ShellRecordTest, TheRootStartsADamagedRecordFromSoundValues) {
+  record::DataGame& data = record::Preference::Instance().DataGame;
+  data.Coin = -50;
+  data.CurrentLevel = -3;
+  {
+    core::Scene::BuildScope scope;
+    core::CreateNode("GameController")->AddComponent<GameController>();
+  }
+  EXPECT_EQ(data.Coin, 0);
+  EXPECT_EQ(data.CurrentLevel, 0);
+  EXPECT_TRUE(Logged("GameController: the saved record held values no game can reach (Coin, CurrentLevel); "
+                     "the nearest sound values are used"));
+}
+
 TEST_F(ShellStageTest, QuitFromAnotherStageStillStampsAndSaves) {
   screens->OpenStage(StateGame::MAIN);
   ASSERT_TRUE(RunUntil([] { return CountingMain::opened == 1; }));
