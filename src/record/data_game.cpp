@@ -56,8 +56,10 @@ std::vector<const char*> DataGame::HoldInRange() {
   hold(FireSpeed, FireSpeed < 1 ? 1 : FireSpeed, "FireSpeed");
   // NaN compares false both ways, so these tests also catch it.
   if (!(FirePower > 0.f)) hold(FirePower, 1.0f, "FirePower");
-  if (!(CoinUpgradeSpeed >= start.CoinUpgradeSpeed)) hold(CoinUpgradeSpeed, start.CoinUpgradeSpeed, "CoinUpgradeSpeed");
-  if (!(CoinUpgradePower >= start.CoinUpgradePower)) hold(CoinUpgradePower, start.CoinUpgradePower, "CoinUpgradePower");
+  if (!(CoinUpgradeSpeed >= start.CoinUpgradeSpeed))
+    hold(CoinUpgradeSpeed, start.CoinUpgradeSpeed, "CoinUpgradeSpeed");
+  if (!(CoinUpgradePower >= start.CoinUpgradePower))
+    hold(CoinUpgradePower, start.CoinUpgradePower, "CoinUpgradePower");
   return changed;
 }
 

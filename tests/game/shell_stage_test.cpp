@@ -196,8 +196,9 @@ TEST_F(ShellRecordTest, TheRootStartsADamagedRecordFromSoundValues) {
   }
   EXPECT_EQ(data.Coin, 0);
   EXPECT_EQ(data.CurrentLevel, 0);
-  EXPECT_TRUE(Logged("GameController: the saved record held values no game can reach (Coin, CurrentLevel); "
-                     "the nearest sound values are used"));
+  EXPECT_TRUE(
+      Logged("GameController: the saved record held values no game can reach (Coin, CurrentLevel); "
+             "the nearest sound values are used"));
 }
 
 TEST_F(ShellStageTest, QuitFromAnotherStageStillStampsAndSaves) {
