@@ -112,7 +112,9 @@ struct PeakGame {
       }
     if (auto* canon = play->Canon.Get()) canon->TimeImmortal = 1e9f;
     render = core::FrameRunner::Hooks().render;
+    core::FrameRunner::Hooks().render = nullptr;
     for (int i = 0; i < kWarmupFrames; ++i) app->Step();
+    core::FrameRunner::Hooks().render = render;
     ready = play->GameStatus == gameplay::PlayController::Game_Status::PLAYING;
   }
   ~PeakGame() {
