@@ -1,6 +1,7 @@
 #include <string>
 
 #include "game/menus_fixture.hpp"
+#include "platform/time/game_time.hpp"
 #include "platform/time/local_clock.hpp"
 #include "record/format_util.hpp"
 
@@ -198,10 +199,23 @@ TEST_F(RevivalTest, AVideoThatEndsAfterTheCountdownRevivesNothing) {
   ui::DialogSecondChance* dialog = LoseWithProgress();
   RunFor(1.f);
   dialog->ButtonSecondChance->Press();
+  // The game stands still behind the video; a clock that runs on anyway lets the countdown end first.
+  platform::time::Time::SetTimeScale(1.f);
   RunFor(6.f);
   EXPECT_EQ(SdkCalls("startRewardAd"), 1u);
   EXPECT_EQ(Play->GameStatus, Status::GAMEOVER);
   EXPECT_TRUE(Open(Dialogs->DialogGameOver()));
+}
+
+TEST_F(RevivalTest, AWatchedVideoAsLongAsTheCountdownStillRevives) {
+  StartAds(AdsMode::Watch);
+  ui::DialogSecondChance* dialog = LoseWithProgress();
+  RunFor(1.f);
+  dialog->ButtonSecondChance->Press();
+  for (int i = 0; i < 6 * 60 && Play->GameStatus != Status::PLAYING; ++i) Frame();
+  EXPECT_EQ(Play->GameStatus, Status::PLAYING);
+  EXPECT_FALSE(Open(Dialogs->DialogGameOver()));
+  EXPECT_EQ(platform::time::Time::timeScale(), 1.f);
 }
 
 class LevelClearDialogTest : public MenusTest {

@@ -187,6 +187,33 @@ TEST_F(StandInsTest, TheWatchOverlayTakesOneAdAtATime) {
   EXPECT_EQ(page2->answers, (std::vector<std::string>{"interstitialAdShowComplete()"}));
 }
 
+// The game stops behind a full-screen ad as it does on the phone: a countdown waiting for the video must
+// not run out while the video plays.
+TEST_F(StandInsTest, GameTimeStandsStillBehindAFullScreenAd) {
+  const auto& s = Install(AdsMode::Watch);
+  BridgeObject sdk = ReadySdk();
+  sdk.Call("initRewardAd", 6, "1a2b3c4d");
+  sdk.Call("initInterPage", 6, "1a2b3c4d");
+  time::Time::SetTimeScale(0.5f);
+  auto video = std::make_shared<AnyCallback>();
+  sdk.Call("startRewardAd", video);
+  EXPECT_EQ(time::Time::timeScale(), 0.f);
+  Frame();
+  const float frozenAt = time::Time::time();
+  while (video->answers.empty() && time::Time::unscaledTime() < 10.f) Frame();
+  EXPECT_EQ(video->answers, (std::vector<std::string>{"rewardAdShowComplete(\"true\")"}));
+  EXPECT_NEAR(time::Time::unscaledTime(), AdSdkStandIn::VideoSeconds, 0.1f) << "the video runs on real time";
+  EXPECT_LT(time::Time::time() - frozenAt, 0.1f);
+  EXPECT_EQ(time::Time::timeScale(), 0.5f) << "the scale from before the ad comes back";
+
+  auto page = std::make_shared<AnyCallback>();
+  sdk.Call("showInterPage", page);
+  EXPECT_EQ(time::Time::timeScale(), 0.f);
+  s.Ads->CloseOverlay();
+  EXPECT_EQ(time::Time::timeScale(), 0.5f);
+  time::Time::SetTimeScale(1.f);
+}
+
 TEST_F(StandInsTest, TheBannerNeedsARegisteredPlacement) {
   const auto& s = Install(AdsMode::Instant);
   BridgeObject sdk = ReadySdk();

@@ -2,6 +2,7 @@
 
 #include "platform/bridge/bridge.hpp"
 #include "platform/log/log.hpp"
+#include "platform/time/game_time.hpp"
 
 namespace kelvorin::platform::bridge {
 namespace {
@@ -119,9 +120,7 @@ CallResult AdSdkStandIn::StartRewardAd(ProxyRef callback) {
         Answer(callback, "rewardAdShowError", {std::string("another ad is on screen")});
         break;
       }
-      _overlay = Overlay::RewardedVideo;
-      _overlayCallback = callback;
-      _elapsed = 0.f;
+      BeginOverlay(Overlay::RewardedVideo, callback);
       break;
     case AdsMode::Instant:
       Answer(callback, "rewardAdShowComplete", {std::string("true")});
@@ -149,9 +148,7 @@ CallResult AdSdkStandIn::ShowInterPage(ProxyRef callback) {
         Answer(callback, "interstitialAdShowError", {std::string("another ad is on screen")});
         break;
       }
-      _overlay = Overlay::Interstitial;
-      _overlayCallback = callback;
-      _elapsed = 0.f;
+      BeginOverlay(Overlay::Interstitial, callback);
       break;
     case AdsMode::Instant:
     case AdsMode::Skip:
@@ -186,7 +183,18 @@ void AdSdkStandIn::CloseOverlay() {
     Answer(callback, "interstitialAdShowComplete", {});
 }
 
+void AdSdkStandIn::BeginOverlay(Overlay overlay, ProxyRef callback) {
+  _overlay = overlay;
+  _overlayCallback = callback;
+  _elapsed = 0.f;
+  // On the phone the ad's own screen covers the game, which stops until it closes; a revival countdown
+  // must not run out behind the video it is waiting for.
+  _timeScaleBefore = time::Time::timeScale();
+  time::Time::SetTimeScale(0.f);
+}
+
 void AdSdkStandIn::EndOverlay() {
+  if (_overlay != Overlay::None) time::Time::SetTimeScale(_timeScaleBefore);
   _overlay = Overlay::None;
   _overlayCallback = {};
   _elapsed = 0.f;

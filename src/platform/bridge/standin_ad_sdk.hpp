@@ -26,7 +26,8 @@ namespace kelvorin::platform::bridge {
 ///   setNotchInScreenResult(), getNotchInScreenResult() → the cut-out height once measured, else 0
 ///
 /// Answers go out from its worker thread through the bridge's queue. The overlays' state is read on the main
-/// thread by the window's overlay drawing; the video's 5 seconds run on real (unscaled) frame time.
+/// thread by the window's overlay drawing; the video's 5 seconds run on real (unscaled) frame time, while the
+/// game's own time stands still behind a full-screen ad, as it does on the phone.
 class AdSdkStandIn final : public StandInClass {
  public:
   static constexpr std::string_view ClassName = "com.qv.playadsdk.MainActivity";
@@ -72,6 +73,9 @@ class AdSdkStandIn final : public StandInClass {
   CallResult ShowInterPage(ProxyRef callback);
   /// Sends one answer to `callback` from the worker thread, then lets the callback go.
   void Answer(ProxyRef callback, std::string method, std::vector<Value> args);
+  /// Puts up a full-screen ad; game time stands still (time scale 0) until EndOverlay gives back the
+  /// scale it had.
+  void BeginOverlay(Overlay overlay, ProxyRef callback);
   void EndOverlay();
 
   AdsMode _mode;
@@ -83,6 +87,7 @@ class AdSdkStandIn final : public StandInClass {
   Overlay _overlay = Overlay::None;
   ProxyRef _overlayCallback;
   float _elapsed = 0.f;
+  float _timeScaleBefore = 1.f;
   int _answersSent = 0;
   StandInWorker _worker;
 };
