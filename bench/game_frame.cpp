@@ -14,12 +14,12 @@
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -172,8 +172,12 @@ void RunFrames(benchmark::State& state, bool draw) {
   game.Report(state);
 }
 
-void BM_GameFrame(benchmark::State& state) { RunFrames(state, false); }
-void BM_RenderedPlayFrame(benchmark::State& state) { RunFrames(state, true); }
+void BM_GameFrame(benchmark::State& state) {
+  RunFrames(state, false);
+}
+void BM_RenderedPlayFrame(benchmark::State& state) {
+  RunFrames(state, true);
+}
 
 // ---- raw Box2D with the same bodies ----
 

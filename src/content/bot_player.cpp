@@ -18,9 +18,9 @@
 #include "platform/app/node_query.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
+#include "platform/log/log.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
-#include "platform/log/log.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/time/game_time.hpp"
@@ -74,7 +74,9 @@ const DialogAnswer* AnswerFor(const std::string& name) {
   return nullptr;
 }
 
-record::DataGame& Data() { return record::Preference::Instance().DataGame; }
+record::DataGame& Data() {
+  return record::Preference::Instance().DataGame;
+}
 
 /// Whether the dialog of that class is on screen. Only dialogs already made are looked at (asking the
 /// dialog manager for one would make it).
@@ -158,7 +160,8 @@ float BotPlayer::ScreenX(float worldX) {
 }
 
 void BotPlayer::Shot(const std::string& name) {
-  if (_options.ShotsDir.empty() || std::find(_shotsTaken.begin(), _shotsTaken.end(), name) != _shotsTaken.end())
+  if (_options.ShotsDir.empty() ||
+      std::find(_shotsTaken.begin(), _shotsTaken.end(), name) != _shotsTaken.end())
     return;
   _shotsTaken.push_back(name);
   const std::string file = _options.ShotsDir + "/" + name + ".png";

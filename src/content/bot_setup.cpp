@@ -1,9 +1,9 @@
 #include "content/bot_setup.hpp"
 
 #include <charconv>
-#include <optional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/bot_player.hpp"
@@ -39,8 +39,9 @@ void RegisterBotFlags() {
   papp::Options::RegisterFlag(
       "--runs", true,
       [](std::string_view value) {
-        return ParseRuns(value) ? std::string() : std::string("must be a whole number of at least 1, got \"") +
-                                                      std::string(value) + "\"";
+        return ParseRuns(value)
+                   ? std::string()
+                   : std::string("must be a whole number of at least 1, got \"") + std::string(value) + "\"";
       },
       "with --bot: end the program after N runs", "N");
 }

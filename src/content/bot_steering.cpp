@@ -41,7 +41,9 @@ const char* BotIntentName(BotIntent intent) {
   return "idle";
 }
 
-BotSteering::BotSteering() { _paths.reserve(64); }
+BotSteering::BotSteering() {
+  _paths.reserve(64);
+}
 
 float BotSteering::Urgency(const BotField& field, const BotBody& ball) {
   float height = std::max(ball.Position.y - ball.Radius - field.CanonTop, 0.f);
@@ -137,7 +139,8 @@ BotAim BotSteering::Choose(const BotField& field) {
     const Vec2* nearest = nullptr;
     for (const Vec2& coin : field.Coins) {
       if (coin.y > field.GroundY + 0.8f || std::fabs(coin.x) > reach + field.CanonHalfWidth) continue;
-      if (!nearest || std::fabs(coin.x - field.CanonX) < std::fabs(nearest->x - field.CanonX)) nearest = &coin;
+      if (!nearest || std::fabs(coin.x - field.CanonX) < std::fabs(nearest->x - field.CanonX))
+        nearest = &coin;
     }
     if (nearest) {
       float x = std::clamp(nearest->x, -reach, reach);

@@ -1,8 +1,8 @@
+#include "content/bot_steering.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "content/bot_steering.hpp"
 
 namespace {
 
@@ -52,8 +52,10 @@ TEST(BotSteering, AimsUnderTheLowestBallWhereTheBulletsWillMeetIt) {
 
 TEST(BotSteering, MoreHitPointsMakeAnEquallyPlacedBallMoreUrgent) {
   BotField f = Field(0.f);
-  EXPECT_LT(BotSteering::Urgency(f, Ball({1.f, 0.f}, {}, 200.f)), BotSteering::Urgency(f, Ball({-1.f, 0.f}, {}, 3.f)));
-  EXPECT_LT(BotSteering::Urgency(f, Ball({1.f, -1.f}, {}, 3.f)), BotSteering::Urgency(f, Ball({1.f, 2.f}, {}, 3.f)));
+  EXPECT_LT(BotSteering::Urgency(f, Ball({1.f, 0.f}, {}, 200.f)),
+            BotSteering::Urgency(f, Ball({-1.f, 0.f}, {}, 3.f)));
+  EXPECT_LT(BotSteering::Urgency(f, Ball({1.f, -1.f}, {}, 3.f)),
+            BotSteering::Urgency(f, Ball({1.f, 2.f}, {}, 3.f)));
 }
 
 TEST(BotSteering, LeavesAPlaceABallIsAboutToLandOn) {

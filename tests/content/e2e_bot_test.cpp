@@ -72,7 +72,8 @@ class BotProgramTest : public ::testing::Test {
 
 TEST_F(BotProgramTest, PlaysTheFirstLevelToAResultAndTheSameSeedRepeatsIt) {
   // --seconds bounds a bot that never finishes; --runs 1 ends the program well before it.
-  const std::string args = "--headless --no-render --bot --runs 1 --seed 7 --now 638000000000000000 --seconds 240";
+  const std::string args =
+      "--headless --no-render --bot --runs 1 --seed 7 --now 638000000000000000 --seconds 240";
   Result first = Run("first", args);
   ASSERT_EQ(first.code, 0) << first.err;
   std::vector<std::string> lines = Lines(first.out);
