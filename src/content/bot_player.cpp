@@ -233,13 +233,11 @@ bool BotPlayer::HandleDialogs(double now) {
   if (seen->Answered && now - seen->AnsweredAt < (seen->Video ? kVideoPatience : kRetrySeconds)) return true;
   seen->Video = false;
   seen->AnsweredAt = now;
-  if (TapNamed(prefix + (answer ? answer->Plain : kClose))) {
-    seen->Answered = true;
-  } else if (open > ReadSeconds + 3.0) {
-    // A dialog with none of the buttons it should have: hide it as its close would.
-    top->Hide();
-    seen->Answered = true;
-  }
+  seen->Answered = TapNamed(prefix + (answer ? answer->Plain : kClose));
+  // A dialog without the button a player would press keeps the bot waiting, as it would a player.
+  if (!seen->Answered)
+    platform::log::Once(platform::log::Level::Error, "bot.dialog." + node->Name,
+                        "bot: no button to press in " + node->Name);
   return true;
 }
 
