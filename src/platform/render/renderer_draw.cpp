@@ -34,6 +34,9 @@ void SetMods(SDL_Texture* t, Color c, bool opaqueSource) {
   SDL_SetTextureBlendMode(t, opaqueSource && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
+constexpr float LargeRotationSize = 96.f;  // output pixels
+constexpr int LargeRotationStep = 4;         // angle buckets (degrees)
+
 int AngleBucket(float angle) {
   float step = 360.f / (float)Renderer::Impl::AngleBuckets;
   int b = Mathf::RoundToInt(Mathf::Repeat(angle, 360.f) / step);
@@ -106,6 +109,29 @@ Image Transform(const Image& src, const TransformKey& key) {
   return out;
 }
 
+// A rotated copy of a downscaled sprite is resampled from the filtered unrotated copy of the same size.
+Image BuildRotated(Renderer::Impl& m, const Texture& tex, const TransformKey& key) {
+  const Image& full = tex.Pixels();
+  bool downscaled = key.src.width > key.width || key.src.height > key.height;
+  if (key.bucket == 0 || !downscaled) return Transform(full, key);
+  TransformKey base = key;
+  base.bucket = 0;
+  base.flip = 0;
+  auto it = m.rotationSources.find(base);
+  if (it == m.rotationSources.end()) {
+    size_t bytes = (size_t)key.width * (size_t)key.height * 4u;
+    if (m.rotationSourceBytes + bytes > Renderer::Impl::RotationSourceBudgetBytes) {
+      m.rotationSources.clear();
+      m.rotationSourceBytes = 0;
+    }
+    it = m.rotationSources.emplace(base, Transform(full, base)).first;
+    m.rotationSourceBytes += bytes;
+  }
+  TransformKey fromScaled = key;
+  fromScaled.src = {0, 0, key.width, key.height};
+  return Transform(it->second, fromScaled);
+}
+
 TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const TransformKey& key, bool build) {
   auto it = m.cache.find(key);
   if (it != m.cache.end()) {
@@ -130,7 +156,7 @@ TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const Transfo
       return nullptr;
   }
   TransformEntry e;
-  e.image = std::make_unique<SoftImage>(Transform(tex.Pixels(), key));
+  e.image = std::make_unique<SoftImage>(BuildRotated(m, tex, key));
   e.lastFrame = m.frame;
   m.cacheBytes += e.image->Bytes();
   return &m.cache.emplace(key, std::move(e)).first->second;
@@ -189,6 +215,12 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
     return;
   }
 
+  // Large turning sprites (a spinning ball) step by 4°: their copies then last a few frames instead of one,
+  // and the step is too small to see on a shape that keeps turning.
+  if (bucket != 0 && std::max(w, h) > LargeRotationSize) {
+    bucket = (bucket + LargeRotationStep / 2) / LargeRotationStep * LargeRotationStep % Renderer::Impl::AngleBuckets;
+    unrotated = bucket == 0;
+  }
   const SoftImage* soft = texture.Soft();
   if (!soft) return;
   Tint tint = Tint::From(color);
@@ -213,7 +245,7 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
       return;
     }
     // The cache is full of what this frame draws: make a copy for this draw only.
-    once = std::make_unique<SoftImage>(Transform(texture.Pixels(), key));
+    once = std::make_unique<SoftImage>(BuildRotated(m, texture, key));
     image = once.get();
   }
   // The copy is centred on the rectangle's centre, which turns about the pivot by the exact angle.

@@ -88,6 +88,13 @@ struct Renderer::Impl {
 
   std::vector<SDL_Vertex> vertices;
 
+  // Unrotated copies filtered down to a drawn size, the source of that size's rotated copies: a sprite that
+  // keeps turning (a spinning ball) makes a new rotated copy every frame or two, and sampling it from the
+  // filtered copy costs one sample a pixel instead of up to sixteen from the full-size picture.
+  std::unordered_map<TransformKey, Image, TransformKeyHash> rotationSources;
+  size_t rotationSourceBytes = 0;
+  static constexpr size_t RotationSourceBudgetBytes = 16u << 20;
+
   static constexpr size_t CacheBudgetBytes = 64u << 20;
   static constexpr size_t CacheMaxEntries = 4096;
   /// Rotations are cached per degree.
