@@ -141,7 +141,7 @@ b2Body* RawCircleBody(b2World& world, const BallSpec& s, uint16_t bits, uint16_t
 }
 
 void BM_RawBox2dStep(benchmark::State& state) {
-  SceneSpec spec((int)state.range(0));
+  SceneSpec desc((int)state.range(0));
   b2World world(b2Vec2(0.f, -9.81f));
   RawListener listener;
   listener.landed.reserve(kBalls);
@@ -149,12 +149,12 @@ void BM_RawBox2dStep(benchmark::State& state) {
   RawStatic(world, 0.f, -kHalfHeight - 0.25f, kHalfWidth + 0.5f, 0.25f, kGroundTag);
   RawStatic(world, -kHalfWidth - 0.25f, 0.f, 0.25f, 2.f * kHalfHeight, 0);
   RawStatic(world, kHalfWidth + 0.25f, 0.f, 0.25f, 2.f * kHalfHeight, 0);
-  for (const BallSpec& b : spec.balls)
+  for (const BallSpec& b : desc.balls)
     RawCircleBody(world, b, kBallBits, (uint16_t)(kDefaultBits | kBulletBits), 1.f, 0.7f);
-  for (const BallSpec& c : spec.coins)
+  for (const BallSpec& c : desc.coins)
     RawCircleBody(world, c, kCoinBits, (uint16_t)(kDefaultBits | kCoinBits), 0.3f, 1.f);
   std::vector<b2Body*> bullets;
-  for (const BulletSpec& s : spec.bullets) {
+  for (const BulletSpec& s : desc.bullets) {
     b2BodyDef def;
     def.type = b2_kinematicBody;
     def.position.Set(s.x, s.y);
@@ -248,7 +248,7 @@ core::Node* LayerCircleBody(core::Node* field, const BallSpec& s, int layer, flo
 }
 
 void BM_PhysicsLayerStep(benchmark::State& state) {
-  SceneSpec spec((int)state.range(0));
+  SceneSpec desc((int)state.range(0));
   core::Scene::Instance().Clear();
   physics::Physics2D::ResetSettings();
   physics::LayerMask::SetLayerName(8, "Ball");
@@ -264,10 +264,10 @@ void BM_PhysicsLayerStep(benchmark::State& state) {
   LayerWall(0.f, -kHalfHeight - 0.25f, 2.f * kHalfWidth + 1.f, 0.5f, "ground");
   LayerWall(-kHalfWidth - 0.25f, 0.f, 0.5f, 4.f * kHalfHeight, "wall");
   LayerWall(kHalfWidth + 0.25f, 0.f, 0.5f, 4.f * kHalfHeight, "wall");
-  for (const BallSpec& b : spec.balls) LayerCircleBody(field, b, ball, 1.f, 0.7f, "ball");
-  for (const BallSpec& c : spec.coins) LayerCircleBody(field, c, coin, 0.3f, 1.f, "coin");
+  for (const BallSpec& b : desc.balls) LayerCircleBody(field, b, ball, 1.f, 0.7f, "ball");
+  for (const BallSpec& c : desc.coins) LayerCircleBody(field, c, coin, 0.3f, 1.f, "coin");
   std::vector<core::Node*> bullets;
-  for (const BulletSpec& s : spec.bullets) {
+  for (const BulletSpec& s : desc.bullets) {
     core::Node* n = core::CreateNode("Bullet", field);
     n->Layer = bullet;
     n->SetPosition({s.x, s.y});

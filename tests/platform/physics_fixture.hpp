@@ -65,22 +65,22 @@ class PhysicsTest : public ::testing::Test {
   }
 
   /// A node at `position` with an optional body, one collider and a Recorder.
-  static core::Node* Make(const std::string& name, core::Vec2 position, BodySpec spec = {}) {
+  static core::Node* Make(const std::string& name, core::Vec2 position, BodySpec desc = {}) {
     core::Node* node = core::CreateNode(name);
     node->SetPosition(position);
     core::Scene::BuildScope scope;
-    if (spec.kind != BodySpec::None) {
+    if (desc.kind != BodySpec::None) {
       auto* rb = node->AddComponent<Rigidbody2D>();
-      rb->SetBodyType(spec.kind == BodySpec::Dynamic     ? RigidbodyType2D::Dynamic
-                      : spec.kind == BodySpec::Kinematic ? RigidbodyType2D::Kinematic
+      rb->SetBodyType(desc.kind == BodySpec::Dynamic     ? RigidbodyType2D::Dynamic
+                      : desc.kind == BodySpec::Kinematic ? RigidbodyType2D::Kinematic
                                                          : RigidbodyType2D::Static);
     }
-    if (spec.box) {
-      node->AddComponent<BoxCollider2D>()->SetSize({spec.size, spec.size});
+    if (desc.box) {
+      node->AddComponent<BoxCollider2D>()->SetSize({desc.size, desc.size});
     } else {
-      node->AddComponent<CircleCollider2D>()->SetRadius(spec.size);
+      node->AddComponent<CircleCollider2D>()->SetRadius(desc.size);
     }
-    node->GetComponent<Collider2D>()->SetIsTrigger(spec.trigger);
+    node->GetComponent<Collider2D>()->SetIsTrigger(desc.trigger);
     node->AddComponent<Recorder>();
     return node;
   }

@@ -20,8 +20,8 @@ struct GameFlagSpec {
 };
 
 std::vector<GameFlagSpec>& GameFlagSpecs() {
-  static std::vector<GameFlagSpec> specs;
-  return specs;
+  static std::vector<GameFlagSpec> entries;
+  return entries;
 }
 
 const GameFlagSpec* FindGameFlag(std::string_view name) {
@@ -137,15 +137,15 @@ class OptionsParser {
       if (!Value(word, name, value)) return false;
       return EngineValue(name, value);
     }
-    if (const GameFlagSpec* spec = FindGameFlag(name)) {
+    if (const GameFlagSpec* desc = FindGameFlag(name)) {
       std::string value;
-      if (spec->TakesValue) {
+      if (desc->TakesValue) {
         if (!Value(word, name, value)) return false;
       } else if (inlineValue) {
         return Bad(name, "takes no value");
       }
-      if (spec->Handler) {
-        std::string problem = spec->Handler(value);
+      if (desc->Handler) {
+        std::string problem = desc->Handler(value);
         if (!problem.empty()) return Bad(name, problem);
       }
       _options.GameFlags.emplace_back(name, value);
@@ -262,14 +262,14 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
 
 void Options::RegisterFlag(std::string name, bool takesValue, FlagHandler handler, std::string help,
                            std::string valueName) {
-  auto& specs = GameFlagSpecs();
-  GameFlagSpec spec{std::move(name), takesValue, std::move(handler), std::move(help), std::move(valueName)};
-  for (GameFlagSpec& s : specs)
-    if (s.Name == spec.Name) {
-      s = std::move(spec);
+  auto& entries = GameFlagSpecs();
+  GameFlagSpec desc{std::move(name), takesValue, std::move(handler), std::move(help), std::move(valueName)};
+  for (GameFlagSpec& s : entries)
+    if (s.Name == desc.Name) {
+      s = std::move(desc);
       return;
     }
-  specs.push_back(std::move(spec));
+  entries.push_back(std::move(desc));
 }
 
 void Options::ClearRegisteredFlags() {

@@ -42,7 +42,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 }
 
 void WaitAwaiter::await_suspend(Routine::Handle h) {
-  Scheduler::Instance().Suspend(h.promise().state, h, std::move(spec));
+  Scheduler::Instance().Suspend(h.promise().state, h, std::move(desc));
 }
 
 WaitAwaiter Wait(float seconds) {
@@ -91,9 +91,9 @@ RoutineHandle Scheduler::Start(core::ObjectId owner, Routine routine) {
   return {};
 }
 
-void Scheduler::Suspend(RoutineState* state, std::coroutine_handle<> leaf, WaitSpec spec) {
+void Scheduler::Suspend(RoutineState* state, std::coroutine_handle<> leaf, WaitSpec desc) {
   state->leaf = leaf;
-  state->wait = std::move(spec);
+  state->wait = std::move(desc);
   state->suspendedFrame = Time::frameCount();
   state->suspendedPass = _impl->currentPass;
 }

@@ -95,7 +95,7 @@ struct WaitSpec {
 
 /// Base of every awaitable wait.
 struct WaitAwaiter {
-  WaitSpec spec;
+  WaitSpec desc;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
@@ -139,7 +139,7 @@ class Scheduler {
   void Clear();
 
   // Used by the awaitables.
-  void Suspend(RoutineState* state, std::coroutine_handle<> leaf, WaitSpec spec);
+  void Suspend(RoutineState* state, std::coroutine_handle<> leaf, WaitSpec desc);
 
  private:
   Scheduler();
