@@ -6,6 +6,7 @@
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/render/sprite.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 
@@ -55,5 +56,15 @@ class BaseController : public platform::core::Component {
  private:
   static platform::core::Handle<app::GameController> _gameController;
 };
+
+/// Calls `method` on `owner` on every click of `button` while the owner lives; nothing without a button.
+template <class T>
+void BindClick(const platform::core::Handle<platform::ui::Button>& button, T* owner, void (T::*method)()) {
+  if (!button) return;
+  platform::core::Handle<T> self(owner);
+  button->OnClick.AddListener([self, method] {
+    if (T* t = self.Get()) (t->*method)();
+  });
+}
 
 }  // namespace kelvorin::app

@@ -69,15 +69,8 @@ void DialogGameOver::OnCreate() {
 
 void DialogGameOver::OnStart() {
   Popup::OnStart();
-  core::Handle<DialogGameOver> self(this);
-  if (ButtonContinue)
-    ButtonContinue->OnClick.AddListener([self] {
-      if (self) self->Continue();
-    });
-  if (ButtonX2Coin)
-    ButtonX2Coin->OnClick.AddListener([self] {
-      if (self) self->WatchX2();
-    });
+  app::BindClick(ButtonContinue, this, &DialogGameOver::Continue);
+  app::BindClick(ButtonX2Coin, this, &DialogGameOver::WatchX2);
 }
 
 void DialogGameOver::OnEnable() {

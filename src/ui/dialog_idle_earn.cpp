@@ -67,15 +67,8 @@ void DialogIdleEarn::OnCreate() {
 
 void DialogIdleEarn::OnStart() {
   Popup::OnStart();
-  core::Handle<DialogIdleEarn> self(this);
-  if (ButtonCollect)
-    ButtonCollect->OnClick.AddListener([self] {
-      if (self) self->Collect();
-    });
-  if (ButtonX3)
-    ButtonX3->OnClick.AddListener([self] {
-      if (self) self->WatchX3();
-    });
+  app::BindClick(ButtonCollect, this, &DialogIdleEarn::Collect);
+  app::BindClick(ButtonX3, this, &DialogIdleEarn::WatchX3);
 }
 
 void DialogIdleEarn::Show() {

@@ -47,11 +47,7 @@ int32_t DialogLevelClear::BonusFor(float firePower) {
 
 void DialogLevelClear::OnStart() {
   Popup::OnStart();
-  core::Handle<DialogLevelClear> self(this);
-  if (ButtonContinue)
-    ButtonContinue->OnClick.AddListener([self] {
-      if (self) self->Continue();
-    });
+  app::BindClick(ButtonContinue, this, &DialogLevelClear::Continue);
 }
 
 void DialogLevelClear::Show() {

@@ -45,11 +45,7 @@ void DialogSecondChance::OnCreate() {
 
 void DialogSecondChance::OnStart() {
   Popup::OnStart();
-  core::Handle<DialogSecondChance> self(this);
-  if (ButtonSecondChance)
-    ButtonSecondChance->OnClick.AddListener([self] {
-      if (self) self->SecondChance();
-    });
+  app::BindClick(ButtonSecondChance, this, &DialogSecondChance::SecondChance);
 }
 
 void DialogSecondChance::Show() {

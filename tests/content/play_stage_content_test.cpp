@@ -127,8 +127,12 @@ TEST_F(PlayStageContentTest, PicturesAreDistinctAndTheThirdBackgroundIsLight) {
     const core::Color c = Average(sprite);
     looks.insert({(int)(c.r * 20.f), (int)(c.g * 20.f), (int)(c.b * 20.f)});
     const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-    if (i == 3) EXPECT_GT(luminance, 0.85f) << "light enough for the grey score";
-    if (i == 1 || i == 5 || i == 6) EXPECT_LT(luminance, 0.35f) << "the night family, background " << i;
+    if (i == 3) {
+      EXPECT_GT(luminance, 0.85f) << "light enough for the grey score";
+    }
+    if (i == 1 || i == 5 || i == 6) {
+      EXPECT_LT(luminance, 0.35f) << "the night family, background " << i;
+    }
   }
   EXPECT_EQ((int)looks.size(), content::BackgroundCount);
   for (int i = 1; i <= 4; ++i) {
