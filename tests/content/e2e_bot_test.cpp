@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,23 +8,15 @@
 #include <vector>
 
 #include "platform/app/json.hpp"
+#include "program_runner.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using kelvorin::testing::Quote;
+using kelvorin::testing::Result;
+using kelvorin::testing::RunGame;
 using kelvorin::platform::app::Json;
-
-struct Result {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -38,36 +27,12 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 /// The game binary with the autoplayer, headless, each run from its own empty save folder.
-class BotProgramTest : public ::testing::Test {
+class BotProgramTest : public kelvorin::testing::TempFolderTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("kelvorin_bot_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
+  BotProgramTest() : TempFolderTest("kelvorin_bot_") {}
   Result Run(const std::string& save, const std::string& args) {
-    fs::path errFile = dir / (save + ".stderr");
-    std::string command = "SDL_AUDIODRIVER=dummy " + Quote(KELVORIN_BINARY) + " --save-dir " +
-                          Quote((dir / save).string()) + " " + args + " 2>" + Quote(errFile.string());
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    std::ostringstream s;
-    s << in.rdbuf();
-    r.err = s.str();
-    return r;
+    return RunGame("--save-dir " + Quote((dir / save).string()) + " " + args, dir / (save + ".stderr"));
   }
-
-  fs::path dir;
 };
 
 TEST_F(BotProgramTest, PlaysTheFirstLevelToAResultAndTheSameSeedRepeatsIt) {

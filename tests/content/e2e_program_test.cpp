@@ -1,40 +1,23 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "program_runner.hpp"
 #include "record/data_game.hpp"
 #include "record/data_game_xml.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using kelvorin::testing::Quote;
+using kelvorin::testing::ReadFile;
+using kelvorin::testing::Result;
+using kelvorin::testing::RunGame;
 
 /// The game stamps the quit time into LastOnlineTime before its last save; the rest of the record must be
 /// the start record exactly. Returns the document with the stamp checked and set back to 0.
@@ -47,34 +30,12 @@ std::string WithoutQuitStamp(const std::string& document) {
 }
 
 /// Runs the game binary with `args` (already quoted where needed) through the shell, headless audio.
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public kelvorin::testing::TempFolderTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("kelvorin_e2e_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  Result Run(const std::string& args, const std::string& env = "") {
-    fs::path errFile = dir / "stderr.txt";
-    std::string command = "SDL_AUDIODRIVER=dummy " + env + " " + Quote(KELVORIN_BINARY) + " " + args + " 2>" +
-                          Quote(errFile.string());
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = ReadFile(errFile);
-    return r;
-  }
+  ProgramTest() : TempFolderTest("kelvorin_e2e_") {}
+  Result Run(const std::string& args, const std::string& env = "") { return RunGame(args, dir / "stderr.txt", env); }
   std::string SaveDir() const { return "--save-dir " + Quote((dir / "save").string()); }
 
-  fs::path dir;
 };
 
 TEST_F(ProgramTest, FirstStartStoresTheStartRecord) {

@@ -1,64 +1,31 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "program_runner.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using kelvorin::testing::Quote;
+using kelvorin::testing::Result;
+using kelvorin::testing::RunGame;
 
 /// Runs the game headless on a scenario in a fresh save folder.
-class ShellRoadTest : public ::testing::Test {
+class ShellRoadTest : public kelvorin::testing::TempFolderTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("kelvorin_road_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
+  ShellRoadTest() : TempFolderTest("kelvorin_road_") {}
   Result RunScript(const std::string& script, const std::string& flags = "") {
     fs::path file = dir / "scenario.txt";
     std::ofstream(file) << script;
-    fs::path errFile = dir / "stderr.txt";
-    std::string command = "SDL_AUDIODRIVER=dummy " + Quote(KELVORIN_BINARY) +
-                          " --headless --no-render --save-dir " + Quote((dir / "save").string()) + " " +
-                          flags + " --script " + Quote(file.string()) + " 2>" + Quote(errFile.string());
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    std::ostringstream s;
-    s << in.rdbuf();
-    r.err = s.str();
-    return r;
+    return RunGame("--headless --no-render --save-dir " + Quote((dir / "save").string()) + " " + flags +
+                       " --script " + Quote(file.string()),
+                   dir / "stderr.txt");
   }
-
-  fs::path dir;
 };
 
 TEST_F(ShellRoadTest, StartsInTheLoadingStageAndReachesThePlayStage) {
