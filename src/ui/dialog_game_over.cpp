@@ -14,6 +14,7 @@
 #include "services/ads_manager.hpp"
 #include "ui/hint_manager.hpp"
 #include "ui/menu_ui.hpp"
+#include "ui/reward_video.hpp"
 
 namespace kelvorin::ui {
 
@@ -42,17 +43,6 @@ void PayCoins(gameplay::PlayController* play, int64_t coin) {
 }
 
 }  // namespace
-
-void RewardVideoError(const std::string& Error) {
-  platform::log::Error("**********no  ads***********" + Error);
-  if (HintManager* hints = HintManager::Ins.Get()) hints->ShowHint(static_cast<const char*>(nullptr));
-}
-
-bool RewardVideoFinished(const std::string& Finish) {
-  if (Finish == "true") return true;
-  platform::log::Error("未成功播放完视频");
-  return false;
-}
 
 void DialogGameOver::DoubleRewardForLevel::rewardAdShowComplete(const std::string& Finish) {
   if (DialogGameOver* dialog = Ins.Get()) dialog->showRewardAdSuccess(Finish);
@@ -116,14 +106,7 @@ void DialogGameOver::Continue() {
 }
 
 void DialogGameOver::WatchX2() {
-  services::AdsManager* ads = services::AdsManager::Ins.Get();
-  if (!ads) {
-    RewardVideoError("no ad manager");
-    return;
-  }
-  auto callback = std::make_shared<DoubleRewardForLevel>();
-  callback->SetOwner(*this);
-  ads->ShowRewardAd(callback);
+  RequestRewardVideo<DoubleRewardForLevel>(*this);
 }
 
 void DialogGameOver::showRewardAdSuccess(const std::string& Finish) {

@@ -52,9 +52,4 @@ class DialogGameOver : public Popup {
   bool _paid = true;
 };
 
-/// Shared by the dialogs' video callbacks: the error line and the "no ads" hint.
-void RewardVideoError(const std::string& Error);
-/// Shared by the dialogs' video callbacks: whether the video was watched to the end (else logged).
-bool RewardVideoFinished(const std::string& Finish);
-
 }  // namespace kelvorin::ui

@@ -15,6 +15,7 @@
 #include "services/ads_manager.hpp"
 #include "ui/dialog_game_over.hpp"
 #include "ui/menu_ui.hpp"
+#include "ui/reward_video.hpp"
 
 namespace kelvorin::ui {
 
@@ -94,14 +95,7 @@ void DialogIdleEarn::Collect() {
 }
 
 void DialogIdleEarn::WatchX3() {
-  services::AdsManager* ads = services::AdsManager::Ins.Get();
-  if (!ads) {
-    RewardVideoError("no ad manager");
-    return;
-  }
-  auto callback = std::make_shared<TripleGoldCoinsOffline>();
-  callback->SetOwner(*this);
-  ads->ShowRewardAd(callback);
+  RequestRewardVideo<TripleGoldCoinsOffline>(*this);
 }
 
 void DialogIdleEarn::showRewardAdSuccess(const std::string& Finish) {

@@ -13,6 +13,7 @@
 #include "services/ads_manager.hpp"
 #include "services/analytics_controller.hpp"
 #include "ui/dialog_game_over.hpp"
+#include "ui/reward_video.hpp"
 
 namespace kelvorin::ui {
 
@@ -73,14 +74,7 @@ void DialogSecondChance::OnUpdate() {
 
 void DialogSecondChance::SecondChance() {
   if (_end) return;
-  services::AdsManager* ads = services::AdsManager::Ins.Get();
-  if (!ads) {
-    RewardVideoError("no ad manager");
-    return;
-  }
-  auto callback = std::make_shared<Resurrection>();
-  callback->SetOwner(*this);
-  ads->ShowRewardAd(callback);
+  RequestRewardVideo<Resurrection>(*this);
 }
 
 void DialogSecondChance::showRewardAdSuccess(const std::string& Finish) {

@@ -5,6 +5,7 @@
 #include "ui/dialog_game_over.hpp"
 #include "ui/dialog_manager.hpp"
 #include "ui/dialog_second_chance.hpp"
+#include "ui/reward_video.hpp"
 
 namespace kelvorin::ui {
 
