@@ -53,8 +53,12 @@ constexpr float BarrelBase = 0.54f;
 std::string CanonPart(int model, const char* part) {
   return "Images/Gameplay/Canon/canon" + std::to_string(model) + "_" + part;
 }
-std::string CanonSkeletonPath(int model) { return "Skeletons/Canon" + std::to_string(model); }
-std::string BulletSprite(int index) { return "Images/Gameplay/Bullet/bullet_" + std::to_string(index); }
+std::string CanonSkeletonPath(int model) {
+  return "Skeletons/Canon" + std::to_string(model);
+}
+std::string BulletSprite(int index) {
+  return "Images/Gameplay/Bullet/bullet_" + std::to_string(index);
+}
 
 void RegisterOnce(const std::string& path, render::SpriteGenerator generator, float ppu,
                   Vec2 pivot = {0.5f, 0.5f}) {
@@ -71,33 +75,28 @@ int Layer(const char* name) {
   return layer >= 0 ? layer : 0;
 }
 
-int LayerNamed(const char* name, int preferred) {
-  int layer = physics::LayerMask::NameToLayer(name);
-  if (layer >= 0) return layer;
-  for (int l = preferred; l < physics::kLayerCount; ++l)
-    if (physics::LayerMask::LayerToName(l).empty()) {
-      physics::LayerMask::SetLayerName(l, name);
-      return l;
-    }
-  return 0;
-}
-
 void RegisterSprites() {
   for (int i = 0; i < CanonCount; ++i) {
-    RegisterOnce(CanonPart(i, "body"), [i] { return art::DrawCanonBody(i); }, art::CanonPpu);
+    RegisterOnce(
+        CanonPart(i, "body"), [i] { return art::DrawCanonBody(i); }, art::CanonPpu);
     RegisterOnce(CanonPart(i, "barrel"), [i] { return art::DrawCanonBarrel(i); }, art::CanonPpu, {0.5f, 0.f});
-    RegisterOnce(CanonPart(i, "wheel"), [i] { return art::DrawCanonWheel(i); }, art::CanonPpu);
-    RegisterOnce(CanonPart(i, "pod"), [i] { return art::DrawArmPod(i); }, art::CanonPpu);
+    RegisterOnce(
+        CanonPart(i, "wheel"), [i] { return art::DrawCanonWheel(i); }, art::CanonPpu);
+    RegisterOnce(
+        CanonPart(i, "pod"), [i] { return art::DrawArmPod(i); }, art::CanonPpu);
   }
   RegisterOnce(FlashSprite, art::DrawMuzzleFlash, art::CanonPpu);
   for (int i = 0; i < BulletSpriteCount; ++i)
-    RegisterOnce(BulletSprite(i), [i] { return art::DrawBullet(i); }, art::BulletPpu);
+    RegisterOnce(
+        BulletSprite(i), [i] { return art::DrawBullet(i); }, art::BulletPpu);
   RegisterOnce("Images/Gameplay/Boss/boss1_body", art::DrawBoss1Body, art::BossPpu);
   RegisterOnce("Images/Gameplay/Boss/boss1_jaw", art::DrawBoss1Jaw, art::BossPpu, {0.5f, 1.f});
   RegisterOnce("Images/Gameplay/Boss/boss2_body", art::DrawBoss2Body, art::BossPpu);
   RegisterOnce("Images/Gameplay/Boss/boss2_jaw", art::DrawBoss2Jaw, art::BossPpu, {0.5f, 1.f});
-  RegisterOnce(BossEyeSprite, [] { return art::DrawBossEye(true); }, art::BossPpu);
-  RegisterOnce(BossEyeClosedSprite, [] { return art::DrawBossEye(false); }, art::BossPpu);
+  RegisterOnce(
+      BossEyeSprite, [] { return art::DrawBossEye(true); }, art::BossPpu);
+  RegisterOnce(
+      BossEyeClosedSprite, [] { return art::DrawBossEye(false); }, art::BossPpu);
   RegisterOnce(BossEyeGlowSprite, art::DrawEyeGlow, art::BossPpu);
   RegisterOnce(BombSprite, art::DrawBomb, art::BossPpu);
 }
@@ -220,7 +219,8 @@ anim::SkeletonData BossSkeleton(const BossParts& parts, bool eye) {
   if (eye) idle.BoneKeys("eye").Scale = {{0.f, 1.f, 1.f}, {0.8f, 1.06f, 0.94f}, {1.6f, 1.f, 1.f}};
 
   anim::Animation& fire = d.AddAnimation("fire");
-  fire.BoneKeys("jaw").Translate = {{0.f, 0.f, 0.f}, {0.15f, 0.f, -0.16f}, {0.45f, 0.f, -0.16f}, {0.6f, 0.f, 0.f}};
+  fire.BoneKeys("jaw").Translate = {
+      {0.f, 0.f, 0.f}, {0.15f, 0.f, -0.16f}, {0.45f, 0.f, -0.16f}, {0.6f, 0.f, 0.f}};
   fire.BoneKeys("body").Scale = {{0.f, 1.f, 1.f}, {0.15f, 1.06f, 0.95f}, {0.6f, 1.f, 1.f}};
 
   anim::Animation& die = d.AddAnimation("die");
@@ -235,8 +235,8 @@ anim::SkeletonData BossSkeleton(const BossParts& parts, bool eye) {
   return d;
 }
 
-const BossParts Boss1Parts{"Boss1", "Images/Gameplay/Boss/boss1_body", "Images/Gameplay/Boss/boss1_jaw", 0.18f,
-                           -0.74f};
+const BossParts Boss1Parts{"Boss1", "Images/Gameplay/Boss/boss1_body", "Images/Gameplay/Boss/boss1_jaw",
+                           0.18f, -0.74f};
 const BossParts Boss2Parts{"Boss2", "Images/Gameplay/Boss/boss2_body", "Images/Gameplay/Boss/boss2_jaw", 0.f,
                            -0.5f};
 
@@ -283,7 +283,8 @@ T* BuildBossBase(const char* name, const char* skeletonPath, Color blood, Node* 
 }
 
 Node* BuildBoss1(Node* parent) {
-  auto* boss = BuildBossBase<combat::Boss1>("Boss1", "Skeletons/Boss1", Color::FromBytes(214, 70, 255), parent);
+  auto* boss =
+      BuildBossBase<combat::Boss1>("Boss1", "Skeletons/Boss1", Color::FromBytes(214, 70, 255), parent);
   Node* node = boss->GetNode();
   Node* emitter = core::CreateNode("BombEmitter", node);
   emitter->SetLocalPosition({0.f, -1.05f, 0.f});
@@ -298,7 +299,8 @@ Node* BuildBoss1(Node* parent) {
 }
 
 Node* BuildBoss2(Node* parent) {
-  return BuildBossBase<combat::Boss2>("Boss2", "Skeletons/Boss2", Color::FromBytes(60, 240, 190), parent)->GetNode();
+  return BuildBossBase<combat::Boss2>("Boss2", "Skeletons/Boss2", Color::FromBytes(60, 240, 190), parent)
+      ->GetNode();
 }
 
 Node* BuildBomb(Node* parent) {
@@ -328,7 +330,9 @@ std::vector<std::string> CanonTemplatePaths() {
   return paths;
 }
 
-std::vector<std::string> BossTemplatePaths() { return {Boss1Template, Boss2Template}; }
+std::vector<std::string> BossTemplatePaths() {
+  return {Boss1Template, Boss2Template};
+}
 
 std::vector<std::string> BulletSpritePaths() {
   std::vector<std::string> paths;
@@ -336,19 +340,22 @@ std::vector<std::string> BulletSpritePaths() {
   return paths;
 }
 
-const char* BombTemplatePath() { return BombTemplate; }
+const char* BombTemplatePath() {
+  return BombTemplate;
+}
 
 void SetUpCombatLayers() {
-  const int ball = LayerNamed("Ball", 8);
-  const int coin = LayerNamed("Coin", 9);
-  const int bullet = LayerNamed("Bullet", 10);
-  const int canon = LayerNamed("Canon", 11);
-  const int canonBody = LayerNamed("CanonBody", 12);
-  const int bomb = LayerNamed("Bomb", 13);
-  const int boss = LayerNamed("Boss", 14);
+  const int ball = physics::LayerMask::NameOrAddLayer("Ball", 8);
+  const int coin = physics::LayerMask::NameOrAddLayer("Coin", 9);
+  const int bullet = physics::LayerMask::NameOrAddLayer("Bullet", 10);
+  const int canon = physics::LayerMask::NameOrAddLayer("Canon", 11);
+  const int canonBody = physics::LayerMask::NameOrAddLayer("CanonBody", 12);
+  const int bomb = physics::LayerMask::NameOrAddLayer("Bomb", 13);
+  const int boss = physics::LayerMask::NameOrAddLayer("Boss", 14);
   using physics::Physics2D;
   // Bullets meet only balls and the bosses' hit zones (on the default layer).
-  for (int other : {bullet, coin, canon, canonBody, bomb, boss}) Physics2D::IgnoreLayerCollision(bullet, other);
+  for (int other : {bullet, coin, canon, canonBody, bomb, boss})
+    Physics2D::IgnoreLayerCollision(bullet, other);
   // The cannon's solid copy exists for the bombs alone.
   for (int l = 0; l < physics::kLayerCount; ++l)
     if (l != bomb) Physics2D::IgnoreLayerCollision(canonBody, l);
@@ -363,7 +370,8 @@ void RegisterCombatContent() {
   RegisterSprites();
   for (int i = 0; i < CanonCount; ++i) {
     anim::Skeletons::Register(CanonSkeletonPath(i), [i] { return CanonSkeleton(i); });
-    core::Templates::Register("Prefabs/Canon/Canon" + std::to_string(i), [i](Node* parent) { return BuildCanon(i, parent); });
+    core::Templates::Register("Prefabs/Canon/Canon" + std::to_string(i),
+                              [i](Node* parent) { return BuildCanon(i, parent); });
   }
   anim::Skeletons::Register("Skeletons/Boss1", [] { return BossSkeleton(Boss1Parts, true); });
   anim::Skeletons::Register("Skeletons/Boss2", [] { return BossSkeleton(Boss2Parts, false); });

@@ -256,17 +256,6 @@ Image DrawGround() {
   return image;
 }
 
-int LayerNamed(const char* name, int preferred) {
-  int layer = physics::LayerMask::NameToLayer(name);
-  if (layer >= 0) return layer;
-  for (int l = preferred; l < physics::kLayerCount; ++l)
-    if (physics::LayerMask::LayerToName(l).empty()) {
-      physics::LayerMask::SetLayerName(l, name);
-      return l;
-    }
-  return 0;
-}
-
 Node* BuildBall(Node* parent) {
   Node* node = core::CreateNode("Ball", parent);
   node->Tag = "ball";
@@ -332,8 +321,8 @@ std::string BackgroundTemplatePath(int index) {
 }
 
 void SetUpFieldLayers() {
-  const int ball = LayerNamed("Ball", 8);
-  const int coin = LayerNamed("Coin", 9);
+  const int ball = physics::LayerMask::NameOrAddLayer("Ball", 8);
+  const int coin = physics::LayerMask::NameOrAddLayer("Coin", 9);
   physics::Physics2D::IgnoreLayerCollision(ball, ball);
   physics::Physics2D::IgnoreLayerCollision(ball, coin);
   physics::Physics2D::IgnoreLayerCollision(coin, coin);

@@ -1,5 +1,6 @@
 #include "platform/physics/layer_mask.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <string>
@@ -39,6 +40,17 @@ void LayerMask::SetLayerName(int layer, std::string_view name) {
   assert(layer >= 0 && layer < kLayerCount && "LayerMask::SetLayerName: layer index outside 0-31");
   if (layer < 0 || layer >= kLayerCount) return;
   Names()[(size_t)layer] = std::string(name);
+}
+
+int LayerMask::NameOrAddLayer(std::string_view name, int preferred) {
+  int layer = NameToLayer(name);
+  if (layer >= 0) return layer;
+  for (int l = std::max(preferred, 0); l < kLayerCount; ++l)
+    if (LayerToName(l).empty()) {
+      SetLayerName(l, name);
+      return l;
+    }
+  return 0;
 }
 
 void LayerMask::ResetNames() {

@@ -19,6 +19,9 @@ class LayerMask {
   static std::string_view LayerToName(int layer);
   /// Names a layer; an empty name clears it. An index outside 0–31 is a programmer error.
   static void SetLayerName(int layer, std::string_view name);
+  /// The layer with this name; if none has it, names the first unnamed layer from `preferred` on and
+  /// returns it. 0 ("Default") when every layer from there on is taken.
+  static int NameOrAddLayer(std::string_view name, int preferred);
   /// The mask with one bit per named layer (`1 << layer`); names no layer has add nothing.
   template <class... Names>
   static int32_t GetMask(const Names&... names) {
