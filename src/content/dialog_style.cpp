@@ -161,6 +161,19 @@ pui::Image* BuildImage(core::Node* parent, std::string name, std::string_view sp
   return image;
 }
 
+pui::Image* BuildPicture(core::Node* parent, std::string name, std::string_view spritePath, Vec2 position,
+                         Vec2 size, Color color) {
+  pui::Image* image = BuildImage(parent, std::move(name), spritePath, position, size, color);
+  image->RaycastTarget = false;
+  return image;
+}
+
+pui::Text* BuildLabel(core::Node* parent, std::string name, std::string_view text, int fontSize,
+                      Vec2 position, Vec2 size, Color color, float outline) {
+  return BuildText(parent, std::move(name), text, fontSize, position, size, color,
+                   pui::TextAnchor::MiddleCenter, outline);
+}
+
 DialogFrame BuildDialogFrame(core::Node* parent, std::string name, std::string_view title, Vec2 size) {
   DialogFrame frame;
   pui::RectTransform* root = pui::CreateRect(std::move(name), parent);

@@ -81,6 +81,15 @@ pui::Text* BuildText(core::Node* parent, std::string name, std::string_view text
 pui::Image* BuildImage(core::Node* parent, std::string name, std::string_view spritePath, core::Vec2 position,
                        core::Vec2 size, core::Color color = core::Color::White());
 
+/// An image that lets the pointer through (decoration).
+pui::Image* BuildPicture(core::Node* parent, std::string name, std::string_view spritePath,
+                         core::Vec2 position, core::Vec2 size, core::Color color = core::Color::White());
+
+/// A centred label with the panels' heavier outline.
+pui::Text* BuildLabel(core::Node* parent, std::string name, std::string_view text, int fontSize,
+                      core::Vec2 position, core::Vec2 size, core::Color color = TextLight,
+                      float outline = 4.f);
+
 /// A glossy pill button named `name` with a centred label (the label node is "Text").
 pui::Button* BuildButton(core::Node* parent, std::string name, std::string_view label, core::Vec2 position,
                          core::Vec2 size = {300.f, 110.f}, ButtonColor color = ButtonColor::Green,

@@ -63,27 +63,13 @@ T* FromTop(T* element, Vec2 position) {
   return element;
 }
 
-/// A picture that lets the pointer through.
-pui::Image* Picture(Node* parent, std::string name, const char* sprite, Vec2 position, Vec2 size,
-                    Color color = Color::White()) {
-  pui::Image* image = style::BuildImage(parent, std::move(name), sprite, position, size, color);
-  image->RaycastTarget = false;
-  return image;
-}
-
-pui::Text* Label(Node* parent, std::string name, std::string_view text, int fontSize, Vec2 position,
-                 Vec2 size, Color color = Light, float outline = 4.f) {
-  return style::BuildText(parent, std::move(name), text, fontSize, position, size, color,
-                          pui::TextAnchor::MiddleCenter, outline);
-}
-
 /// The balance: a dark pill with the coin icon (where flying coins land) and the amount.
 pui::Text* CoinBar(Node* parent, Vec2 anchor, Vec2 position, pui::Image** coinIcon) {
   Node* bar = At(parent, "CoinBar", anchor, position, {240.f, 66.f})->GetNode();
-  Picture(bar, "Back", art::Pill, {0.f, 0.f}, {240.f, 66.f});
-  pui::Image* icon = Picture(bar, "ImageMyCoin", art::Coin, {-92.f, 0.f}, {70.f, 70.f});
+  style::BuildPicture(bar, "Back", art::Pill, {0.f, 0.f}, {240.f, 66.f});
+  pui::Image* icon = style::BuildPicture(bar, "ImageMyCoin", art::Coin, {-92.f, 0.f}, {70.f, 70.f});
   if (coinIcon) *coinIcon = icon;
-  return Label(bar, "TextCoin", "0", 38, {30.f, 2.f}, {172.f, 56.f}, Light);
+  return style::BuildLabel(bar, "TextCoin", "0", 38, {30.f, 2.f}, {172.f, 56.f}, Light);
 }
 
 /// A round button with an icon and a small caption under it.
@@ -93,9 +79,9 @@ pui::Button* RoundButton(Node* parent, const char* name, Vec2 anchor, Vec2 posit
   auto* image = rect->GetNode()->AddComponent<pui::Image>();
   image->Sprite = Sprites::Get(art::RoundButton);
   auto* button = rect->GetNode()->AddComponent<pui::Button>();
-  Picture(rect->GetNode(), "Icon", icon, {0.f, 2.f}, {62.f, 62.f});
+  style::BuildPicture(rect->GetNode(), "Icon", icon, {0.f, 2.f}, {62.f, 62.f});
   if (!caption.empty())
-    Label(rect->GetNode(), "Caption", caption, 22, {0.f, -66.f}, {140.f, 32.f}, Light, 3.f);
+    style::BuildLabel(rect->GetNode(), "Caption", caption, 22, {0.f, -66.f}, {140.f, 32.f}, Light, 3.f);
   return button;
 }
 
@@ -111,7 +97,7 @@ UpgradeParts UpgradeCard(Node* parent, const char* name, const char* glowName, V
                          style::ButtonColor color, const char* icon, std::string_view title,
                          const char* valueName) {
   UpgradeParts parts;
-  parts.Glow = Picture(parent, glowName, art::Glow, {0.f, 0.f}, {360.f, 320.f})->GetNode();
+  parts.Glow = style::BuildPicture(parent, glowName, art::Glow, {0.f, 0.f}, {360.f, 320.f})->GetNode();
   pui::RectTransform* glowRect = parts.Glow->GetComponent<pui::RectTransform>();
   glowRect->SetAnchors(anchor, anchor);
   glowRect->SetAnchoredPosition(position);
@@ -123,11 +109,11 @@ UpgradeParts UpgradeCard(Node* parent, const char* name, const char* glowName, V
   image->ImageType = pui::Image::Type::Sliced;
   parts.Button = node->AddComponent<pui::Button>();
   // The price comes first among the button's texts: the menu paints the first one it finds.
-  Label(node, "Text", "20", 38, {18.f, -60.f}, {150.f, 50.f}, Light);
-  parts.Coin = Picture(node, "Coin", art::Coin, {-62.f, -60.f}, {46.f, 46.f});
-  Picture(node, "Icon", icon, {-70.f, 14.f}, {70.f, 70.f});
-  parts.Value = Label(node, valueName, "", 34, {40.f, 14.f}, {164.f, 50.f}, Light);
-  Label(node, "Title", title, 26, {0.f, 70.f}, {230.f, 36.f}, Gold, 3.f);
+  style::BuildLabel(node, "Text", "20", 38, {18.f, -60.f}, {150.f, 50.f}, Light);
+  parts.Coin = style::BuildPicture(node, "Coin", art::Coin, {-62.f, -60.f}, {46.f, 46.f});
+  style::BuildPicture(node, "Icon", icon, {-70.f, 14.f}, {70.f, 70.f});
+  parts.Value = style::BuildLabel(node, valueName, "", 34, {40.f, 14.f}, {164.f, 50.f}, Light);
+  style::BuildLabel(node, "Title", title, 26, {0.f, 70.f}, {230.f, 36.f}, Gold, 3.f);
   return parts;
 }
 
@@ -136,11 +122,11 @@ pui::RectTransform* ModeCard(Node* mask, const char* name, Color tint, const cha
                              std::string_view title, pui::Text** line, const char* lineName,
                              std::string_view lineText, Vec2 size) {
   pui::RectTransform* card = style::Place(mask, name, {0.f, 0.f}, size);
-  Picture(card->GetNode(), "Back", art::Card, {0.f, 0.f}, size, tint);
-  Picture(card->GetNode(), "Icon", icon, {-size.x / 2.f + 50.f, 0.f}, {64.f, 64.f});
-  Label(card->GetNode(), "Title", title, 32, {30.f, 17.f}, {size.x - 110.f, 40.f}, Light);
-  pui::Text* text =
-      Label(card->GetNode(), lineName, lineText, 26, {30.f, -20.f}, {size.x - 110.f, 34.f}, Gold, 3.f);
+  style::BuildPicture(card->GetNode(), "Back", art::Card, {0.f, 0.f}, size, tint);
+  style::BuildPicture(card->GetNode(), "Icon", icon, {-size.x / 2.f + 50.f, 0.f}, {64.f, 64.f});
+  style::BuildLabel(card->GetNode(), "Title", title, 32, {30.f, 17.f}, {size.x - 110.f, 40.f}, Light);
+  pui::Text* text = style::BuildLabel(card->GetNode(), lineName, lineText, 26, {30.f, -20.f},
+                                      {size.x - 110.f, 34.f}, Gold, 3.f);
   if (line) *line = text;
   return card;
 }
@@ -175,9 +161,9 @@ gameplay::ModeGame* BuildModeGame(Node* parent, gameplay::PlayController* play) 
   mode->TextLevel = level;
   mode->TextHighScore = best;
 
-  mode->PreMode = Picture(node, "PreMode", art::Chevron, {-202.f, 0.f}, {44.f, 64.f});
+  mode->PreMode = style::BuildPicture(node, "PreMode", art::Chevron, {-202.f, 0.f}, {44.f, 64.f});
   mode->PreMode->GetNode()->SetLocalScale({-1.f, 1.f, 1.f});
-  mode->NextMode = Picture(node, "NextMode", art::Chevron, {202.f, 0.f}, {44.f, 64.f});
+  mode->NextMode = style::BuildPicture(node, "NextMode", art::Chevron, {202.f, 0.f}, {44.f, 64.f});
   return mode;
 }
 
@@ -185,10 +171,10 @@ gameplay::ModeGame* BuildModeGame(Node* parent, gameplay::PlayController* play) 
 void BuildSwipeHint(Node* parent) {
   Node* node = style::Place(parent, "SlideToShoot", {0.f, 90.f}, {400.f, 160.f})->GetNode();
   auto* hint = node->AddComponent<gameplay::SlideToShoot>();
-  hint->ImageSwoosh3 = Picture(node, "ImageSwoosh3", art::Swoosh, {-10.f, 30.f}, {150.f, 60.f});
-  hint->ImageSwoosh2 = Picture(node, "ImageSwoosh2", art::Swoosh, {30.f, 4.f}, {160.f, 64.f});
-  hint->ImageSwoosh1 = Picture(node, "ImageSwoosh1", art::Swoosh, {70.f, -22.f}, {150.f, 60.f});
-  hint->ImageHand = Picture(node, "ImageHand", art::Hand, {150.f, -40.f}, {78.f, 104.f});
+  hint->ImageSwoosh3 = style::BuildPicture(node, "ImageSwoosh3", art::Swoosh, {-10.f, 30.f}, {150.f, 60.f});
+  hint->ImageSwoosh2 = style::BuildPicture(node, "ImageSwoosh2", art::Swoosh, {30.f, 4.f}, {160.f, 64.f});
+  hint->ImageSwoosh1 = style::BuildPicture(node, "ImageSwoosh1", art::Swoosh, {70.f, -22.f}, {150.f, 60.f});
+  hint->ImageHand = style::BuildPicture(node, "ImageHand", art::Hand, {150.f, -40.f}, {78.f, 104.f});
 }
 
 }  // namespace
@@ -218,8 +204,9 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
   menu->Center = center;
 
   // Centre: the swipe prompt over the field.
-  menu->TextSwipeToPlay = Label(center->GetNode(), "TextSwipeToPlay", "SWIPE TO PLAY", 50, {0.f, -40.f},
-                                {600.f, 70.f}, Color(0.313f, 0.313f, 0.313f, 1.f), 0.f);
+  menu->TextSwipeToPlay =
+      style::BuildLabel(center->GetNode(), "TextSwipeToPlay", "SWIPE TO PLAY", 50, {0.f, -40.f},
+                        {600.f, 70.f}, Color(0.313f, 0.313f, 0.313f, 1.f), 0.f);
   menu->TextSwipeToPlay->OutlineWidth = 3.f;
   menu->TextSwipeToPlay->OutlineColor = Color(1.f, 1.f, 1.f, 0.85f);
   BuildSwipeHint(center->GetNode());
@@ -236,14 +223,18 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
   menu->ButtonRank = RoundButton(t, "ButtonRank", {1.f, 1.f}, {-172.f, -58.f}, art::IconTrophy, "");
 
   Node* levelBadge =
-      FromTop(Picture(t, "LevelBadge", style::RibbonSprite, {}, {320.f, 116.f}), {0.f, -190.f})->GetNode();
-  menu->TextLevel = Label(levelBadge, "TextLevel", "Lv 1", 68, {0.f, 4.f}, {290.f, 90.f}, Light, 6.f);
-  Node* bestBadge = FromTop(Picture(t, "HighScoreBadge", style::ButtonSprite(style::ButtonColor::Purple), {},
-                                    {320.f, 116.f}),
-                            {0.f, -190.f})
-                        ->GetNode();
-  Picture(bestBadge, "Crown", art::Crown, {0.f, 66.f}, {72.f, 54.f});
-  menu->TextHighScore = Label(bestBadge, "TextHighScore", "0", 60, {0.f, 2.f}, {290.f, 84.f}, Light, 6.f);
+      FromTop(style::BuildPicture(t, "LevelBadge", style::RibbonSprite, {}, {320.f, 116.f}), {0.f, -190.f})
+          ->GetNode();
+  menu->TextLevel =
+      style::BuildLabel(levelBadge, "TextLevel", "Lv 1", 68, {0.f, 4.f}, {290.f, 90.f}, Light, 6.f);
+  Node* bestBadge =
+      FromTop(style::BuildPicture(t, "HighScoreBadge", style::ButtonSprite(style::ButtonColor::Purple), {},
+                                  {320.f, 116.f}),
+              {0.f, -190.f})
+          ->GetNode();
+  style::BuildPicture(bestBadge, "Crown", art::Crown, {0.f, 66.f}, {72.f, 54.f});
+  menu->TextHighScore =
+      style::BuildLabel(bestBadge, "TextHighScore", "0", 60, {0.f, 2.f}, {290.f, 84.f}, Light, 6.f);
   bestBadge->SetActive(false);
   menu->ModeGame = BuildModeGame(t, play);
 
@@ -266,8 +257,8 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
       RoundButton(b, "ButtonShopCanon", {0.f, 0.f}, {70.f, 120.f}, art::IconCannon, "SHOP");
   menu->ButtonDailyMission =
       RoundButton(b, "ButtonDailyMission", {1.f, 0.f}, {-70.f, 120.f}, art::IconMissions, "MISSIONS");
-  menu->ImageDot =
-      Picture(menu->ButtonDailyMission->GetNode(), "ImageDot", art::Dot, {36.f, 36.f}, {40.f, 40.f});
+  menu->ImageDot = style::BuildPicture(menu->ButtonDailyMission->GetNode(), "ImageDot", art::Dot,
+                                       {36.f, 36.f}, {40.f, 40.f});
   menu->ImageDot->GetNode()->SetActive(false);
 
   // The upgrade hint points at the speed upgrade from above.
@@ -276,8 +267,9 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
   menu->ImageTutUpgrade->Sprite = Sprites::Get(art::Pill);
   menu->ImageTutUpgrade->ImageType = pui::Image::Type::Sliced;
   menu->ImageTutUpgrade->RaycastTarget = false;
-  Label(tut->GetNode(), "Text", "UPGRADE!", 32, {0.f, 2.f}, {200.f, 50.f}, Gold, 3.f);
-  menu->ImageArrow = Picture(tut->GetNode(), "ImageArrow", art::Arrow, {0.f, -66.f}, {50.f, 62.f});
+  style::BuildLabel(tut->GetNode(), "Text", "UPGRADE!", 32, {0.f, 2.f}, {200.f, 50.f}, Gold, 3.f);
+  menu->ImageArrow =
+      style::BuildPicture(tut->GetNode(), "ImageArrow", art::Arrow, {0.f, -66.f}, {50.f, 62.f});
   tut->GetNode()->SetActive(false);
 
   for (const char* coin :
@@ -308,11 +300,12 @@ gameplay::PlayUI* BuildPlayUI(Node* canvas, gameplay::PlayController* play) {
 
   // Level run: "Lv n" ◀ bar ▶ n + 1, the percentage under it.
   Node* levelBadge =
-      FromTop(Picture(t, "LevelBadge", art::LevelCircle, {}, {104.f, 104.f}), {-222.f, -150.f})->GetNode();
+      FromTop(style::BuildPicture(t, "LevelBadge", art::LevelCircle, {}, {104.f, 104.f}), {-222.f, -150.f})
+          ->GetNode();
   hud->TextCurrentLevel =
-      Label(levelBadge, "TextCurrentLevel", "Lv 1", 30, {0.f, 2.f}, {96.f, 44.f}, Light, 4.f);
+      style::BuildLabel(levelBadge, "TextCurrentLevel", "Lv 1", 30, {0.f, 2.f}, {96.f, 44.f}, Light, 4.f);
   pui::RectTransform* bar = FromTop(style::Place(t, "Progress", {}, {330.f, 42.f}), {0.f, -150.f});
-  Picture(bar->GetNode(), "Back", art::BarBack, {0.f, 0.f}, {330.f, 42.f});
+  style::BuildPicture(bar->GetNode(), "Back", art::BarBack, {0.f, 0.f}, {330.f, 42.f});
   pui::RectTransform* fillArea = style::Place(bar->GetNode(), "Fill Area", {0.f, 0.f}, {314.f, 28.f});
   pui::RectTransform* fill = pui::CreateRect("Fill", fillArea->GetNode());
   fill->Stretch();
@@ -327,17 +320,22 @@ gameplay::PlayUI* BuildPlayUI(Node* canvas, gameplay::PlayController* play) {
   slider->SetInteractable(false);
   slider->SetValue(0.f);
   hud->Progress = slider;
-  Node* next = Picture(bar->GetNode(), "NextLevel", art::RoundButton, {222.f, 0.f}, {84.f, 84.f})->GetNode();
-  hud->TextNextLevel = Label(next, "TextNextLevel", "2", 36, {0.f, 2.f}, {80.f, 50.f}, Light, 4.f);
+  Node* next = style::BuildPicture(bar->GetNode(), "NextLevel", art::RoundButton, {222.f, 0.f}, {84.f, 84.f})
+                   ->GetNode();
+  hud->TextNextLevel =
+      style::BuildLabel(next, "TextNextLevel", "2", 36, {0.f, 2.f}, {80.f, 50.f}, Light, 4.f);
 
   // Survival run: the best score in its badge, the score under it.
-  Node* bestBadge = FromTop(Picture(t, "BestBadge", art::Pill, {}, {300.f, 72.f}), {0.f, -150.f})->GetNode();
-  Picture(bestBadge, "Crown", art::Crown, {-112.f, 4.f}, {60.f, 46.f});
-  Label(bestBadge, "Best", "BEST", 26, {-44.f, 0.f}, {80.f, 40.f}, Gold, 3.f);
-  hud->TextHighScore = Label(bestBadge, "TextHighScore", "0", 40, {62.f, 2.f}, {150.f, 56.f}, Light, 4.f);
+  Node* bestBadge =
+      FromTop(style::BuildPicture(t, "BestBadge", art::Pill, {}, {300.f, 72.f}), {0.f, -150.f})->GetNode();
+  style::BuildPicture(bestBadge, "Crown", art::Crown, {-112.f, 4.f}, {60.f, 46.f});
+  style::BuildLabel(bestBadge, "Best", "BEST", 26, {-44.f, 0.f}, {80.f, 40.f}, Gold, 3.f);
+  hud->TextHighScore =
+      style::BuildLabel(bestBadge, "TextHighScore", "0", 40, {62.f, 2.f}, {150.f, 56.f}, Light, 4.f);
   bestBadge->SetActive(false);
 
-  hud->TextScore = FromTop(Label(t, "TextScore", "0%", 52, {}, {420.f, 70.f}, Light, 5.f), {0.f, -222.f});
+  hud->TextScore =
+      FromTop(style::BuildLabel(t, "TextScore", "0%", 52, {}, {420.f, 70.f}, Light, 5.f), {0.f, -222.f});
 
   if (play) {
     play->PlayUI = hud;
