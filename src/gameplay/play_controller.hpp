@@ -9,6 +9,7 @@
 #include "platform/core/templates.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/routine/routine.hpp"
+#include "record/data_game.hpp"
 
 namespace kelvorin::app {
 class GameState;
@@ -139,7 +140,7 @@ class PlayController : public app::StageController {
   void StartTurn();
 
   /// The highest level index the formulas are fed; a record beyond it plays this level.
-  static constexpr int32_t MaxLevelIndex = 99998;
+  static constexpr int32_t MaxLevelIndex = record::DataGame::MaxLevelIndex;
   /// The record's CurrentLevel held within [0, MaxLevelIndex] (a value outside is logged once).
   static int32_t CurrentLevelIndex();
 
