@@ -23,6 +23,11 @@ kelvorin_install_deps() {
   "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Parallel build jobs: KELVORIN_JOBS when set (to share a machine), else one per core.
 kelvorin_jobs() {
-  nproc 2>/dev/null || echo 2
+  if [ -n "${KELVORIN_JOBS:-}" ]; then
+    echo "$KELVORIN_JOBS"
+  else
+    nproc 2>/dev/null || echo 2
+  fi
 }
