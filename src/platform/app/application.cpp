@@ -99,7 +99,8 @@ bool Application::Start() {
     std::string error;
     std::optional<ScenarioScript> script = ScenarioScript::Load(_options.ScriptFile, error);
     if (!script) {
-      Fail(2, "script " + _options.ScriptFile.string() + ", " + error);
+      // A bad line reads "script FILE, line N: ...", an unreadable file "script FILE is a folder, ...".
+      Fail(2, "script " + _options.ScriptFile.string() + (error.rfind("line ", 0) == 0 ? ", " : " ") + error);
       return false;
     }
     _runner =

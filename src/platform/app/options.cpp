@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 
-#include <fstream>
-
+#include "platform/app/input_file.hpp"
 #include "platform/app/number_text.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/time/local_clock.hpp"
@@ -192,8 +191,8 @@ class OptionsParser {
       _options.Screenshots.back().At = s;
     } else if (name == "--script") {
       if (value.empty()) return Bad(name, "needs a file name");
-      std::ifstream probe(value);
-      if (!probe) return Bad(name, "cannot read " + Quoted(value));
+      if (std::string problem = InputFile::Check(value); !problem.empty())
+        return Bad(name, Quoted(value) + " " + problem);
       _options.ScriptFile = value;
     } else if (name == "--save-dir") {
       return SaveDir(value);

@@ -1,10 +1,9 @@
 #include "platform/app/scenario_script.hpp"
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "platform/app/input_file.hpp"
 #include "platform/app/number_text.hpp"
 
 namespace kelvorin::platform::app {
@@ -120,6 +119,9 @@ class LineParser {
 
  private:
   std::nullopt_t Fail(std::string what) {
+    // The line's own text goes into the message: control characters must not reach the terminal.
+    for (char& c : what)
+      if ((unsigned char)c < 0x20 || c == 0x7f) c = '?';
     _error = "line " + std::to_string(_line) + ": " + what;
     return std::nullopt;
   }
@@ -176,12 +178,7 @@ class LineParser {
 std::optional<ScenarioScript> ScenarioScript::Parse(std::string_view text, std::string& error) {
   ScenarioScript script;
   int line = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view raw = text.substr(pos, end - pos);
-    pos = end + 1;
+  for (std::string_view raw : InputFile::Lines(text)) {
     ++line;
     std::string_view body = Trim(StripComment(raw));
     if (body.empty()) continue;
@@ -193,14 +190,9 @@ std::optional<ScenarioScript> ScenarioScript::Parse(std::string_view text, std::
 }
 
 std::optional<ScenarioScript> ScenarioScript::Load(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read the script \"" + file.string() + "\"";
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), error);
+  std::optional<std::string> text = InputFile::Read(file, error);
+  if (!text) return std::nullopt;
+  return Parse(*text, error);
 }
 
 }  // namespace kelvorin::platform::app

@@ -54,10 +54,11 @@ struct ScenarioCommand {
 struct ScenarioScript {
   std::vector<ScenarioCommand> Commands;
 
-  /// Parses a whole script; on the first bad line returns nothing and sets `error` to
-  /// "line N: what is wrong".
+  /// Parses a whole script, its lines as InputFile::Lines splits them (a byte-order mark skipped; LF, CRLF
+  /// and CR line ends). On the first bad line returns nothing and sets `error` to "line N: what is wrong".
   static std::optional<ScenarioScript> Parse(std::string_view text, std::string& error);
-  /// Reads and parses a file; an unreadable file is an error too.
+  /// Reads (as an InputFile: regular files of at most 16 MB) and parses a file. A file that cannot be read
+  /// sets `error` to the phrase of InputFile::Read ("is a folder, not a file"), a bad line as Parse does.
   static std::optional<ScenarioScript> Load(const std::filesystem::path& file, std::string& error);
 };
 
