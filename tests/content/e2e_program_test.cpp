@@ -33,9 +33,10 @@ std::string WithoutQuitStamp(const std::string& document) {
 class ProgramTest : public kelvorin::testing::TempFolderTest {
  protected:
   ProgramTest() : TempFolderTest("kelvorin_e2e_") {}
-  Result Run(const std::string& args, const std::string& env = "") { return RunGame(args, dir / "stderr.txt", env); }
+  Result Run(const std::string& args, const std::string& env = "") {
+    return RunGame(args, dir / "stderr.txt", env);
+  }
   std::string SaveDir() const { return "--save-dir " + Quote((dir / "save").string()); }
-
 };
 
 TEST_F(ProgramTest, FirstStartStoresTheStartRecord) {
@@ -88,12 +89,43 @@ TEST_F(ProgramTest, SameSeedRepeatsFrameForFrame) {
   std::ofstream(script) << "frames 1\ndump\npress 200 1100\nwait 1\ndump\nrelease\nwait 2\ndump\n";
   std::string args =
       " --headless --no-render --seed 11 --now 638000000000000000 --script " + Quote(script.string());
-  // Each run starts from an empty save folder: the first run's quit would otherwise change the second's record.
+  // Each run starts from an empty save folder: the first run's quit would otherwise change the second's
+  // record.
   Result first = Run("--save-dir " + Quote((dir / "first").string()) + args);
   ASSERT_EQ(first.code, 0) << first.err;
   ASSERT_FALSE(first.out.empty());
   Result second = Run("--save-dir " + Quote((dir / "second").string()) + args);
   EXPECT_EQ(second.out, first.out);
+}
+
+TEST_F(ProgramTest, ANormalRunIsQuietAndLogsToTheSaveFolder) {
+  Result quiet = Run(SaveDir() + " --headless --no-render --seconds 2");
+  ASSERT_EQ(quiet.code, 0) << quiet.err;
+  EXPECT_EQ(quiet.out, "");
+  EXPECT_EQ(quiet.err, "") << "nothing is wrong, so the terminal stays quiet";
+  const std::string log = ReadFile(dir / "save" / "kelvorin.log");
+  EXPECT_NE(log.find("INFO: kelvorin " KELVORIN_VERSION " starts\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("ERROR: isScreenFlowSea======================将刘海高度设置为: 0\n"), std::string::npos)
+      << "the game's diagnostic lines are kept verbatim: " << log;
+
+  Result verbose = Run(SaveDir() + " --headless --no-render --frames 1 --verbose --log-level warning");
+  ASSERT_EQ(verbose.code, 0) << verbose.err;
+  EXPECT_NE(verbose.err.find("ERROR: ***********Umeng-ANDROID***********\n"), std::string::npos)
+      << verbose.err;
+  EXPECT_EQ(verbose.err.find("INFO: "), std::string::npos) << "below the level asked for: " << verbose.err;
+  const std::string both = ReadFile(dir / "save" / "kelvorin.log");
+  EXPECT_EQ(both.rfind("INFO: kelvorin"), log.find("INFO: kelvorin")) << "the second run logged no INFO line";
+
+  Result badLevel = Run(SaveDir() + " --headless --log-level loud");
+  EXPECT_EQ(badLevel.code, 2);
+  EXPECT_NE(badLevel.err.find("--log-level"), std::string::npos) << badLevel.err;
+}
+
+TEST_F(ProgramTest, VersionIsTheBuildsVersion) {
+  Result version = Run("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "kelvorin " KELVORIN_VERSION "\n");
+  EXPECT_EQ(version.err, "");
 }
 
 TEST_F(ProgramTest, ExitCodesTellWhatWentWrong) {

@@ -42,11 +42,13 @@ TEST_F(ShellRoadTest, StartsInTheLoadingStageAndReachesThePlayStage) {
       "expect record.DoneMi [true,false,false,false]\n");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("record.Coin = 1000"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("isScreenFlowSea======================将刘海高度设置为: 0"), std::string::npos);
+  EXPECT_NE(kelvorin::testing::ReadFile(dir / "save" / "kelvorin.log")
+                .find("isScreenFlowSea======================将刘海高度设置为: 0"),
+            std::string::npos);
 }
 
 TEST_F(ShellRoadTest, ALargeCutOutIsMeasuredAndCorrected) {
-  Result r = RunScript("wait 2\nexpect stage.name \"Play\"\n", "--notch 120");
+  Result r = RunScript("wait 2\nexpect stage.name \"Play\"\n", "--notch 120 --verbose");
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("isScreenFlowSea======================将刘海高度设置为: 85"), std::string::npos)
       << r.err;

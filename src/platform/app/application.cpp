@@ -13,6 +13,7 @@
 #include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
+#include "platform/log/log.hpp"
 #include "platform/physics/physics2d.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/random/random.hpp"
@@ -138,6 +139,12 @@ bool Application::Start() {
   RegisterNodeStateProviders();
   StateProviders::Register("app.frame", [] { return Json(time::Time::frameCount()); });
   StateProviders::Register("app.time", [] { return Json(time::Time::unscaledTime()); });
+  StateProviders::Register("log.count", [] { return Json((int64_t)log::LineCount()); });
+  StateProviders::Register("log.recent", [] {
+    Json lines = Json::MakeArray();
+    for (std::string& line : log::Recent()) lines.Push(std::move(line));
+    return lines;
+  });
 
   for (auto& callback : _startCallbacks) callback();
   return true;

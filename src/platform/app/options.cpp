@@ -4,6 +4,7 @@
 
 #include "platform/app/input_file.hpp"
 #include "platform/app/number_text.hpp"
+#include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/time/local_clock.hpp"
 
@@ -48,6 +49,9 @@ constexpr EngineFlag kEngineFlags[] = {
     {"--now", "TICKS", "start the local clock at TICKS (100 ns since 1 January of year 1)"},
     {"--safe-area", "T,B,L,R", "insets of the safe area from the screen's edges, in pixels"},
     {"--fullscreen", nullptr, "start in fullscreen"},
+    {"--verbose", nullptr, "also show the log's lines on the terminal (they always go to kelvorin.log)"},
+    {"--log-level", "LEVEL", "the least level logged: debug, info (the default), warning, error or off"},
+    {"--version", nullptr, "show the version"},
     {"--help", nullptr, "show this text"},
 };
 
@@ -160,6 +164,10 @@ class OptionsParser {
       _options.NoRender = true;
     else if (name == "--fullscreen")
       _options.Fullscreen = true;
+    else if (name == "--verbose")
+      _options.Verbose = true;
+    else if (name == "--version")
+      _options.Mode = ProgramMode::Version;
     else if (name == "--help")
       _options.Mode = ProgramMode::Help;
     return true;
@@ -203,6 +211,10 @@ class OptionsParser {
       _options.NowTicks = n;
     } else if (name == "--safe-area") {
       return SafeArea(name, value);
+    } else if (name == "--log-level") {
+      std::optional<log::Level> level = log::ParseLevel(value);
+      if (!level) return Bad(name, "must be debug, info, warning, error or off, got " + Quoted(value));
+      _options.LogLevel = *level;
     }
     return true;
   }
@@ -275,22 +287,41 @@ void Options::ClearRegisteredFlags() {
   GameFlagSpecs().clear();
 }
 
+std::vector<FlagDoc> Options::Flags() {
+  std::vector<FlagDoc> flags;
+  for (const EngineFlag& f : kEngineFlags)
+    flags.push_back({f.Name, f.ValueName ? f.ValueName : "", f.Help, false});
+  for (const GameFlagSpec& s : GameFlagSpecs())
+    flags.push_back({s.Name, s.TakesValue ? s.ValueName : "", s.Help, true});
+  return flags;
+}
+
+const std::vector<std::string>& Options::SynopsisLines() {
+  static const std::vector<std::string> lines{
+      "kelvorin [flags]",
+      "kelvorin [--save-dir DIR] prefs list | get KEY | set KEY VALUE | delete KEY",
+  };
+  return lines;
+}
+
 std::string Options::Usage() {
-  std::string text =
-      "usage: kelvorin [flags]\n"
-      "       kelvorin [--save-dir DIR] prefs list | get KEY | set KEY VALUE | delete KEY\n\n";
+  std::string text;
+  for (size_t i = 0; i < SynopsisLines().size(); ++i)
+    text += (i == 0 ? "usage: " : "       ") + SynopsisLines()[i] + "\n";
+  text += "\n";
   auto line = [&text](const std::string& head, const std::string& help) {
     text += "  " + head;
     text += head.size() < 26 ? std::string(26 - head.size(), ' ') : std::string("  ");
     text += help + "\n";
   };
+  bool gameHeader = false;
   text += "flags:\n";
-  for (const EngineFlag& f : kEngineFlags)
-    line(std::string(f.Name) + (f.ValueName ? std::string(" ") + f.ValueName : ""), f.Help);
-  if (!GameFlagSpecs().empty()) {
-    text += "game flags:\n";
-    for (const GameFlagSpec& s : GameFlagSpecs())
-      line(s.Name + (s.TakesValue ? " " + s.ValueName : ""), s.Help);
+  for (const FlagDoc& f : Flags()) {
+    if (f.Game && !gameHeader) {
+      text += "game flags:\n";
+      gameHeader = true;
+    }
+    line(f.Name + (f.ValueName.empty() ? "" : " " + f.ValueName), f.Help);
   }
   return text;
 }

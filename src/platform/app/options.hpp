@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/log/log.hpp"
+
 namespace kelvorin::platform::app {
 
 /// A picture of the design screen to write during a run.
@@ -29,11 +31,22 @@ struct SafeAreaInsets {
 };
 
 /// What the program was asked to do.
-enum class ProgramMode : uint8_t { Run, Prefs, Help };
+enum class ProgramMode : uint8_t { Run, Prefs, Help, Version };
 
 /// Checks and takes a flag's value (empty for a switch). Returns an empty string when the value is good,
 /// else what is wrong with it ("must be a whole number"); the parse then fails naming the flag.
 using FlagHandler = std::function<std::string(std::string_view value)>;
+
+/// One flag as the usage text and the manual page show it.
+struct FlagDoc {
+  /// With its dashes ("--seed").
+  std::string Name;
+  /// "N", "FILE"; empty for a switch.
+  std::string ValueName;
+  std::string Help;
+  /// Registered by the game (listed after the engine's).
+  bool Game = false;
+};
 
 /// The command line. The engine's own flags are fields; the game adds its flags with RegisterFlag before
 /// parsing, and their values land in GameFlags (and in the game's handlers).
@@ -60,6 +73,10 @@ struct Options {
   std::optional<int64_t> NowTicks;
   std::optional<SafeAreaInsets> SafeArea;
   bool Fullscreen = false;
+  /// Log lines also go to the terminal.
+  bool Verbose = false;
+  /// The least level logged; nothing: info.
+  std::optional<log::Level> LogLevel;
 
   /// The words after "prefs".
   std::vector<std::string> PrefsArgs;
@@ -82,8 +99,12 @@ struct Options {
                            std::string valueName = "VALUE");
   /// Forgets the game's flags (tests).
   static void ClearRegisteredFlags();
-  /// The usage text: the engine's flags, then the game's.
+  /// The usage text: the synopsis, the engine's flags, then the game's.
   static std::string Usage();
+  /// Every flag in the order of the usage text.
+  static std::vector<FlagDoc> Flags();
+  /// The forms of the command line ("kelvorin [flags]", ...).
+  static const std::vector<std::string>& SynopsisLines();
 
   /// SaveDir, or the platform's per-user data folder when none was given.
   std::filesystem::path ResolveSaveDir() const;

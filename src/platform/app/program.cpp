@@ -1,11 +1,45 @@
 #include "platform/app/program.hpp"
 
 #include <iostream>
+#include <system_error>
 
+#include "platform/app/version.hpp"
+#include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/prefs/prefs_command.hpp"
 
 namespace kelvorin::platform::app {
+namespace {
+
+// The log lines of a run go to the save folder; the terminal shows only what the player must know, unless
+// --verbose asks for everything.
+class RunLog {
+ public:
+  explicit RunLog(const Options& options) {
+    log::SetThreshold(options.LogLevel.value_or(log::Level::Info));
+    log::SetTerminal(options.Verbose ? log::Terminal::All : log::Terminal::AlertsOnly);
+    std::filesystem::path folder = options.ResolveSaveDir();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::path file = folder / LogFileName;
+    std::string error;
+    if (!log::OpenFile(file, LogFileLimit, &error)) {
+      // Nothing would keep the lines: the terminal does.
+      log::SetTerminal(log::Terminal::All);
+      log::Alert("cannot write the log file " + file.string() + " (" + error +
+                 "); log lines go to the terminal");
+    }
+    log::Info("kelvorin " + std::string(ProgramVersion()) + " starts");
+  }
+  ~RunLog() {
+    log::CloseFile();
+    log::SetTerminal(log::Terminal::All);
+  }
+  RunLog(const RunLog&) = delete;
+  RunLog& operator=(const RunLog&) = delete;
+};
+
+}  // namespace
 
 int RunProgram(int argc, char** argv, const std::function<void(Application&)>& installGame) {
   std::string error;
@@ -18,12 +52,16 @@ int RunProgram(int argc, char** argv, const std::function<void(Application&)>& i
     case ProgramMode::Help:
       std::cout << Options::Usage();
       return 0;
+    case ProgramMode::Version:
+      std::cout << "kelvorin " << ProgramVersion() << "\n";
+      return 0;
     case ProgramMode::Prefs:
       prefs::Prefs::SetDefaultFolder(options->ResolveSaveDir());
       return prefs::RunPrefsCommand(prefs::Prefs::Default(), options->PrefsArgs, std::cout, std::cerr);
     case ProgramMode::Run:
       break;
   }
+  RunLog runLog(*options);
   Application application(std::move(*options));
   if (installGame) installGame(application);
   return application.Run();

@@ -65,13 +65,11 @@ bool Audio::Open() {
   MixerState& m = M();
   if (m.open) return true;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::Once(log::Level::Warning, "audio-open",
-              std::string("No audio device, sounds are silent: ") + SDL_GetError());
+    log::AlertOnce("audio-open", std::string("No audio device, sounds are silent: ") + SDL_GetError());
     return false;
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    log::Once(log::Level::Warning, "audio-open",
-              std::string("No audio device, sounds are silent: ") + Mix_GetError());
+    log::AlertOnce("audio-open", std::string("No audio device, sounds are silent: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

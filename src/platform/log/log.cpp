@@ -1,32 +1,149 @@
 #include "platform/log/log.hpp"
 
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <set>
+#include <system_error>
 
 namespace kelvorin::platform::log {
 namespace {
 
-Level g_threshold = Level::Info;
-Sink g_sink;
+struct LogFile {
+  std::filesystem::path path;
+  std::FILE* file = nullptr;
+  uintmax_t size = 0;
+  uintmax_t maxBytes = 0;
+};
 
-std::set<std::string, std::less<>>& SeenKeys() {
-  static std::set<std::string, std::less<>> keys;
-  return keys;
+struct State {
+  std::recursive_mutex mutex;
+  Level threshold = Level::Info;
+  Terminal terminal = Terminal::All;
+  Sink sink;
+  LogFile file;
+  std::set<std::string, std::less<>> seenKeys;
+  std::deque<std::string> recent;
+  uint64_t lines = 0;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// Moves the full file aside as "<file>.1" and starts an empty one. Caller holds the lock.
+void Rotate(LogFile& f) {
+  if (f.file) std::fclose(f.file);
+  f.file = nullptr;
+  std::error_code ec;
+  std::filesystem::path previous = f.path;
+  previous += ".1";
+  std::filesystem::rename(f.path, previous, ec);
+  f.file = std::fopen(f.path.c_str(), "wb");
+  f.size = 0;
+}
+
+void WriteFileLine(LogFile& f, std::string_view name, std::string_view text) {
+  if (!f.file) return;
+  uintmax_t bytes = name.size() + 2 + text.size() + 1;
+  if (f.size > 0 && f.size + bytes > f.maxBytes) Rotate(f);
+  if (!f.file) return;
+  std::fprintf(f.file, "%.*s: %.*s\n", (int)name.size(), name.data(), (int)text.size(), text.data());
+  std::fflush(f.file);
+  f.size += bytes;
+}
+
+void Emit(Level level, std::string_view text, bool alert) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (level < s.threshold || level == Level::Off || s.threshold == Level::Off) return;
+  std::string_view name = LevelName(level);
+  ++s.lines;
+  if (s.recent.size() >= RecentLimit) s.recent.pop_front();
+  s.recent.emplace_back(name).append(": ").append(text);
+  if (s.sink) {
+    s.sink(level, text);
+    return;
+  }
+  WriteFileLine(s.file, name, text);
+  if (s.terminal == Terminal::All)
+    std::fprintf(stderr, "%.*s: %.*s\n", (int)name.size(), name.data(), (int)text.size(), text.data());
+  else if (alert)
+    std::fprintf(stderr, "kelvorin: %.*s\n", (int)text.size(), text.data());
+}
+
+// True the first time `key` is seen.
+bool FirstTime(std::string_view key) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.seenKeys.find(key) != s.seenKeys.end()) return false;
+  s.seenKeys.emplace(key);
+  return true;
 }
 
 }  // namespace
 
 void SetThreshold(Level level) {
-  g_threshold = level;
+  std::lock_guard lock(S().mutex);
+  S().threshold = level;
 }
 Level Threshold() {
-  return g_threshold;
+  std::lock_guard lock(S().mutex);
+  return S().threshold;
+}
+
+void SetTerminal(Terminal terminal) {
+  std::lock_guard lock(S().mutex);
+  S().terminal = terminal;
+}
+Terminal TerminalMode() {
+  std::lock_guard lock(S().mutex);
+  return S().terminal;
 }
 
 Sink SetSink(Sink sink) {
-  Sink previous = std::move(g_sink);
-  g_sink = std::move(sink);
+  std::lock_guard lock(S().mutex);
+  Sink previous = std::move(S().sink);
+  S().sink = std::move(sink);
   return previous;
+}
+
+bool OpenFile(const std::filesystem::path& file, uintmax_t maxBytes, std::string* error) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  LogFile& f = s.file;
+  if (f.file) std::fclose(f.file);
+  f = LogFile{};
+  std::error_code ec;
+  uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) size = 0;
+  f.path = file;
+  f.maxBytes = maxBytes;
+  if (size > 0 && size >= maxBytes) {
+    Rotate(f);
+  } else {
+    f.file = std::fopen(file.c_str(), "ab");
+    f.size = size;
+  }
+  if (!f.file) {
+    if (error) *error = std::error_code(errno, std::generic_category()).message();
+    f = LogFile{};
+    return false;
+  }
+  return true;
+}
+
+void CloseFile() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.file.file) std::fclose(s.file.file);
+  s.file = LogFile{};
+}
+
+std::filesystem::path FilePath() {
+  std::lock_guard lock(S().mutex);
+  return S().file.path;
 }
 
 std::string_view LevelName(Level level) {
@@ -45,25 +162,50 @@ std::string_view LevelName(Level level) {
   return "OFF";
 }
 
-void Write(Level level, std::string_view text) {
-  if (level < g_threshold || level == Level::Off) return;
-  if (g_sink) {
-    g_sink(level, text);
-    return;
+std::optional<Level> ParseLevel(std::string_view name) {
+  for (Level level : {Level::Debug, Level::Info, Level::Warning, Level::Error, Level::Off}) {
+    std::string_view known = LevelName(level);
+    if (known.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size() && same; ++i) {
+      char c = name[i];
+      if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+      same = c == known[i];
+    }
+    if (same) return level;
   }
-  std::string_view name = LevelName(level);
-  std::fprintf(stderr, "%.*s: %.*s\n", (int)name.size(), name.data(), (int)text.size(), text.data());
+  return std::nullopt;
+}
+
+void Write(Level level, std::string_view text) {
+  Emit(level, text, false);
+}
+
+void Alert(std::string_view text) {
+  Emit(Level::Error, text, true);
 }
 
 void Once(Level level, std::string_view key, std::string_view text) {
-  auto& keys = SeenKeys();
-  if (keys.find(key) != keys.end()) return;
-  keys.emplace(key);
-  Write(level, text);
+  if (FirstTime(key)) Write(level, text);
+}
+
+void AlertOnce(std::string_view key, std::string_view text) {
+  if (FirstTime(key)) Alert(text);
+}
+
+std::vector<std::string> Recent() {
+  std::lock_guard lock(S().mutex);
+  return {S().recent.begin(), S().recent.end()};
+}
+
+uint64_t LineCount() {
+  std::lock_guard lock(S().mutex);
+  return S().lines;
 }
 
 void ResetOnce() {
-  SeenKeys().clear();
+  std::lock_guard lock(S().mutex);
+  S().seenKeys.clear();
 }
 
 }  // namespace kelvorin::platform::log

@@ -155,7 +155,7 @@ bool Prefs::Open(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder, ec)) {
-    log::Error("Prefs: cannot use the save folder \"" + Printable(folder.string()) + "\" (" +
+    log::Alert("Prefs: cannot use the save folder \"" + Printable(folder.string()) + "\" (" +
                (ec ? ec.message() : std::string("not a folder")) + "); nothing will be stored");
     return false;
   }
@@ -218,11 +218,11 @@ void Prefs::LoadFile(const fs::path& file, const std::string& key) {
   }
   if (!backup.empty() && ::rename(file.c_str(), backup.c_str()) == 0) {
     SyncFolder();
-    log::Error("Prefs: the value of \"" + key + "\" could not be read (" + reason +
+    log::Alert("Prefs: the value of \"" + key + "\" could not be read (" + reason +
                "); the file is kept as \"" + Printable(backup.filename().string()) +
                "\" and the key reads as missing");
   } else {
-    log::Error("Prefs: the value of \"" + key + "\" could not be read (" + reason +
+    log::Alert("Prefs: the value of \"" + key + "\" could not be read (" + reason +
                ") and could not be set aside; the key reads as missing");
   }
 }
@@ -317,7 +317,7 @@ bool Prefs::DeleteKey(std::string_view key) {
   if (it == _values.end()) return false;
   fs::path file = FileFor(key);
   if (!Step(WriteStep::Remove, file) || (::unlink(file.c_str()) != 0 && errno != ENOENT)) {
-    log::Error("Prefs: cannot delete \"" + std::string(key) + "\" (" + ErrnoText(errno) + ")");
+    log::Alert("Prefs: cannot delete \"" + std::string(key) + "\" (" + ErrnoText(errno) + ")");
     return false;
   }
   _values.erase(it);
@@ -341,12 +341,12 @@ bool Prefs::Step(WriteStep step, const fs::path& file) {
 bool Prefs::SyncFolder() {
   Descriptor d;
   if (!Step(WriteStep::SyncFolder, _folder)) {
-    log::Error("Prefs: cannot flush the save folder (" + ErrnoText(errno) + ")");
+    log::Alert("Prefs: cannot flush the save folder (" + ErrnoText(errno) + ")");
     return false;
   }
   d.fd = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (d.fd < 0 || ::fsync(d.fd) != 0) {
-    log::Error("Prefs: cannot flush the save folder (" + ErrnoText(errno) + ")");
+    log::Alert("Prefs: cannot flush the save folder (" + ErrnoText(errno) + ")");
     return false;
   }
   return true;
@@ -356,7 +356,7 @@ bool Prefs::WriteAtomically(const fs::path& target, const std::string& content) 
   fs::path temp = _folder / ("." + target.filename().string() + ".tmp");
   std::string key = target.stem().string();
   auto fail = [&](std::string_view what, int error) {
-    log::Error("Prefs: cannot store \"" + key + "\": " + std::string(what) + " failed (" + ErrnoText(error) +
+    log::Alert("Prefs: cannot store \"" + key + "\": " + std::string(what) + " failed (" + ErrnoText(error) +
                "); the previous value is kept");
     ::unlink(temp.c_str());
     return false;

@@ -20,7 +20,7 @@ namespace {
 bool EnsureTtf() {
   if (TTF_WasInit()) return true;
   if (TTF_Init() != 0) {
-    log::Once(log::Level::Error, "ttf-init", std::string("Fonts unavailable: ") + TTF_GetError());
+    log::AlertOnce("ttf-init", std::string("Fonts unavailable: ") + TTF_GetError());
     return false;
   }
   return true;
@@ -283,9 +283,8 @@ bool Fonts::Register(std::string path, const std::vector<std::string>& fileNames
   if (file.empty()) {
     std::string names;
     for (const std::string& n : fileNames) names += (names.empty() ? "" : ", ") + n;
-    log::Once(
-        log::Level::Error, "font-missing:" + path,
-        "Font " + path + " not found (" + names + "); install fonts-dejavu-core or set KELVORIN_FONT_DIR");
+    log::AlertOnce("font-missing:" + path, "Font " + path + " not found (" + names +
+                                               "); install fonts-dejavu-core or set KELVORIN_FONT_DIR");
     return false;
   }
   if (reg.firstPath.empty()) reg.firstPath = path;
@@ -313,7 +312,7 @@ const Font* Fonts::Default() {
   auto it = reg.fonts.find(std::string_view("Fonts/SansBold"));
   if (it == reg.fonts.end() && !reg.firstPath.empty()) it = reg.fonts.find(reg.firstPath);
   if (it == reg.fonts.end()) {
-    log::Once(log::Level::Error, "font-default", "No font found: texts are not drawn");
+    log::AlertOnce("font-default", "No font found: texts are not drawn");
     return nullptr;
   }
   cached = it->second.get();

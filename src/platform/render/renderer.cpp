@@ -312,8 +312,7 @@ bool Renderer::HandleEvent(const SDL_Event& e) {
 void Renderer::SetFullscreen(bool fullscreen) {
   if (_mode != RenderMode::Window || fullscreen == _fullscreen) return;
   if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    log::Once(log::Level::Warning, "fullscreen",
-              std::string("Fullscreen is not available: ") + SDL_GetError());
+    log::AlertOnce("fullscreen", std::string("Fullscreen is not available: ") + SDL_GetError());
     return;
   }
   _fullscreen = fullscreen;
@@ -499,19 +498,19 @@ bool Renderer::ReadPixels(Image& out) {
 bool Renderer::SaveScreenshot(const std::string& path) {
   Image img;
   if (!ReadPixels(img)) {
-    log::Error("Screenshot " + path + " not written: nothing is rendered (--no-render)");
+    log::Alert("Screenshot " + path + " not written: nothing is rendered (--no-render)");
     return false;
   }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.Pixels().data(), img.Width(), img.Height(), 32,
                                                       img.Width() * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
-    log::Error(std::string("Screenshot not written: ") + SDL_GetError());
+    log::Alert(std::string("Screenshot not written: ") + SDL_GetError());
     return false;
   }
   int rc = IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);
   if (rc != 0) {
-    log::Error("Screenshot " + path + " not written: " + IMG_GetError());
+    log::Alert("Screenshot " + path + " not written: " + IMG_GetError());
     return false;
   }
   return true;
