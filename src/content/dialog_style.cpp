@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "content/menus_art.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/sprite.hpp"
 
@@ -83,6 +84,7 @@ const char* ButtonSprite(ButtonColor color) {
 }
 
 void RegisterDialogSprites() {
+  RegisterButtonEffects();
   Sprites::Register(
       PanelSprite,
       [] {
@@ -207,18 +209,35 @@ DialogFrame BuildDialogFrame(core::Node* parent, std::string name, std::string_v
 }
 
 pui::Button* BuildButton(core::Node* parent, std::string name, std::string_view label, Vec2 position,
-                         Vec2 size, ButtonColor color, int fontSize) {
+                         Vec2 size, ButtonColor color, int fontSize, Feedback feedback) {
   pui::Image* image = BuildImage(parent, std::move(name), ButtonSprite(color), position, size);
   auto* button = image->GetNode()->AddComponent<pui::Button>();
   if (!label.empty())
     BuildText(image->GetNode(), "Text", label, fontSize, {0.f, 4.f}, {size.x - 24.f, size.y - 16.f},
               TextLight, pui::TextAnchor::MiddleCenter, 4.f);
+  AddPressFeedback(button, feedback);
   return button;
 }
 
 pui::Button* BuildCloseButton(core::Node* parent, std::string name, Vec2 position, float size) {
   pui::Image* image = BuildImage(parent, std::move(name), CloseSprite, position, {size, size});
-  return image->GetNode()->AddComponent<pui::Button>();
+  auto* button = image->GetNode()->AddComponent<pui::Button>();
+  AddPressFeedback(button, Feedback::CIRCLE);
+  return button;
+}
+
+pui::Button* BuildVideoButton(core::Node* parent, std::string name, std::string_view label, Vec2 position,
+                              Vec2 size, ButtonColor color, int fontSize) {
+  pui::Button* button = BuildButton(parent, std::move(name), label, position, size, color, fontSize);
+  if (pui::Text* text = button->GetNode()->GetComponentInChildren<pui::Text>()) {
+    pui::RectTransform* rect = text->GetNode()->GetComponent<pui::RectTransform>();
+    rect->SetAnchoredPosition({40.f, 4.f});
+    rect->SetSizeDelta({size.x - 120.f, size.y - 24.f});
+  }
+  pui::Image* icon =
+      BuildPicture(button->GetNode(), "Icon", menus_art::Video, {-size.x / 2.f + 72.f, 4.f}, {72.f, 58.f});
+  AddAdRing(button, icon);
+  return button;
 }
 
 }  // namespace kelvorin::content::dialog_style

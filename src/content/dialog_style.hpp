@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/button_effects_content.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/ui/button.hpp"
@@ -12,7 +13,9 @@
 
 /// The common look of the game's dialogs and buttons: a dark-outlined rounded panel with a ribbon title,
 /// glossy pill buttons, and labels with a dark outline so numbers read at every size. Every dialog
-/// template builds on these so the screens match.
+/// template builds on these so the screens match. Every button built here gives press feedback (the
+/// click, the shrink and a ripple: rectangles for wide buttons, circles for round ones); a button built
+/// by hand gets it from AddPressFeedback.
 namespace kelvorin::content::dialog_style {
 
 namespace core = platform::core;
@@ -38,8 +41,14 @@ inline constexpr const char* RibbonSprite = "UI/Common/Ribbon";
 inline constexpr const char* CloseSprite = "UI/Common/Close";
 const char* ButtonSprite(ButtonColor color);
 
-/// Registers the shared sprites; safe to call more than once.
+/// Registers the shared sprites and the buttons' effect templates; safe to call more than once.
 void RegisterDialogSprites();
+
+using content::AddAdRing;
+using content::AddPressFeedback;
+using content::AddShine;
+using content::AddSnow;
+using content::Feedback;
 
 /// What BuildDialogFrame made.
 struct DialogFrame {
@@ -90,12 +99,19 @@ pui::Text* BuildLabel(core::Node* parent, std::string name, std::string_view tex
                       core::Vec2 position, core::Vec2 size, core::Color color = TextLight,
                       float outline = 4.f);
 
-/// A glossy pill button named `name` with a centred label (the label node is "Text").
+/// A glossy pill button named `name` with a centred label (the label node is "Text") and the press
+/// feedback `feedback` (a rectangular ripple unless told otherwise).
 pui::Button* BuildButton(core::Node* parent, std::string name, std::string_view label, core::Vec2 position,
                          core::Vec2 size = {300.f, 110.f}, ButtonColor color = ButtonColor::Green,
-                         int fontSize = 44);
+                         int fontSize = 44, Feedback feedback = Feedback::RECTANGLE);
 
-/// A round close button ("×") named `name`.
+/// A round close button ("×") named `name`, rippling as a circle.
 pui::Button* BuildCloseButton(core::Node* parent, std::string name, core::Vec2 position, float size = 84.f);
+
+/// A button that plays a rewarded video: a green pill with the camera icon "Icon" on its left inside the
+/// turning ring "Load" (AdButton), `label` beside it, and a rectangular ripple.
+pui::Button* BuildVideoButton(core::Node* parent, std::string name, std::string_view label,
+                              core::Vec2 position, core::Vec2 size = {400.f, 104.f},
+                              ButtonColor color = ButtonColor::Green, int fontSize = 44);
 
 }  // namespace kelvorin::content::dialog_style

@@ -79,6 +79,7 @@ pui::Button* RoundButton(Node* parent, const char* name, Vec2 anchor, Vec2 posit
   auto* image = rect->GetNode()->AddComponent<pui::Image>();
   image->Sprite = Sprites::Get(art::RoundButton);
   auto* button = rect->GetNode()->AddComponent<pui::Button>();
+  style::AddPressFeedback(button, style::Feedback::CIRCLE);
   style::BuildPicture(rect->GetNode(), "Icon", icon, {0.f, 2.f}, {62.f, 62.f});
   if (!caption.empty())
     style::BuildLabel(rect->GetNode(), "Caption", caption, 22, {0.f, -66.f}, {140.f, 32.f}, Light, 3.f);
@@ -108,6 +109,7 @@ UpgradeParts UpgradeCard(Node* parent, const char* name, const char* glowName, V
   image->Sprite = Sprites::Get(style::ButtonSprite(color));
   image->ImageType = pui::Image::Type::Sliced;
   parts.Button = node->AddComponent<pui::Button>();
+  style::AddPressFeedback(parts.Button, style::Feedback::RECTANGLE);
   // The price comes first among the button's texts: the menu paints the first one it finds.
   style::BuildLabel(node, "Text", "20", 38, {18.f, -60.f}, {150.f, 50.f}, Light);
   parts.Coin = style::BuildPicture(node, "Coin", art::Coin, {-62.f, -60.f}, {46.f, 46.f});
@@ -140,6 +142,8 @@ gameplay::ModeGame* BuildModeGame(Node* parent, gameplay::PlayController* play) 
   auto* mode = node->AddComponent<gameplay::ModeGame>();
   mode->PlayController = play;
   mode->Button = node->AddComponent<pui::Button>();
+  // The switch slides its own cards: it only clicks.
+  style::AddPressFeedback(mode->Button.Get(), style::Feedback::NOEFF);
 
   pui::RectTransform* mask = style::Place(node, "RectMask", {0.f, 0.f}, {330.f, 104.f});
   mask->GetNode()->AddComponent<pui::RectMask>();
@@ -225,6 +229,7 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
   Node* levelBadge =
       FromTop(style::BuildPicture(t, "LevelBadge", style::RibbonSprite, {}, {320.f, 116.f}), {0.f, -190.f})
           ->GetNode();
+  style::AddShine(levelBadge->GetComponent<pui::Image>());
   menu->TextLevel =
       style::BuildLabel(levelBadge, "TextLevel", "Lv 1", 68, {0.f, 4.f}, {290.f, 90.f}, Light, 6.f);
   Node* bestBadge =
@@ -233,6 +238,7 @@ ui::MenuUI* BuildMenuUI(Node* canvas, gameplay::PlayController* play) {
               {0.f, -190.f})
           ->GetNode();
   style::BuildPicture(bestBadge, "Crown", art::Crown, {0.f, 66.f}, {72.f, 54.f});
+  style::AddShine(bestBadge->GetComponent<pui::Image>());
   menu->TextHighScore =
       style::BuildLabel(bestBadge, "TextHighScore", "0", 60, {0.f, 2.f}, {290.f, 84.f}, Light, 6.f);
   bestBadge->SetActive(false);

@@ -46,16 +46,10 @@ pui::Text* CoinAmount(Node* parent, const char* textName, Vec2 position, float w
   return style::BuildLabel(box, textName, "0", 54, {40.f, 2.f}, {width - 130.f, 84.f}, Gold, 5.f);
 }
 
-/// A green button offering a video: the camera icon on its left, `label` beside it.
+/// A green button offering a video, shining to draw the eye.
 pui::Button* VideoButton(Node* parent, const char* name, std::string_view label, Vec2 position) {
-  pui::Button* button =
-      style::BuildButton(parent, name, label, position, {400.f, 104.f}, style::ButtonColor::Green, 44);
-  if (pui::Text* text = button->GetNode()->GetComponentInChildren<pui::Text>()) {
-    pui::RectTransform* rect = text->GetNode()->GetComponent<pui::RectTransform>();
-    rect->SetAnchoredPosition({40.f, 4.f});
-    rect->SetSizeDelta({280.f, 80.f});
-  }
-  style::BuildPicture(button->GetNode(), "Video", art::Video, {-128.f, 4.f}, {80.f, 64.f});
+  pui::Button* button = style::BuildVideoButton(parent, name, label, position);
+  style::AddShine(button->GetNode()->GetComponent<pui::Image>());
   return button;
 }
 

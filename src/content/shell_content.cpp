@@ -8,6 +8,7 @@
 #include "app/load_controller.hpp"
 #include "app/main_controller.hpp"
 #include "app/screen_manager.hpp"
+#include "content/button_effects_content.hpp"
 #include "content/dialog_style.hpp"
 #include "content/game_setup.hpp"
 #include "content/record_state.hpp"
@@ -315,6 +316,7 @@ void RegisterShellContent() {
   core::Stages::Register("Main", BuildMainStage);
   if (!core::Stages::Has("Play")) core::Stages::Register("Play", BuildStandInPlayStage);
   RegisterRecordState();
+  RegisterEffectStates();
   // The ad manager's "no ads" notices go to the hint banner.
   services::AdsManager::HintDisplay = [](std::optional<std::string_view> text) {
     if (ui::HintManager* hints = ui::HintManager::Ins.Get())
