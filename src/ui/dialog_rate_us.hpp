@@ -1,10 +1,27 @@
 #pragma once
 
+#include "platform/core/object.hpp"
+#include "platform/ui/button.hpp"
 #include "ui/popup.hpp"
 
 namespace kelvorin::ui {
 
-/// The rating prompt. For now it only opens and closes as every dialog does.
-class DialogRateUs : public Popup {};
+/// The one-time rating prompt, offered by the level-clear dialog after the seventh level. Each answer is
+/// an analytics event and closes it; five stars also opens the game's store page.
+class DialogRateUs : public Popup {
+ public:
+  platform::core::Handle<platform::ui::Button> Button14Stars;
+  platform::core::Handle<platform::ui::Button> ButtonClose;
+  platform::core::Handle<platform::ui::Button> Button5Stars;
+
+  /// "rate_14_star", then close.
+  void Rate14Stars();
+  /// "rate_close", then close.
+  void Close();
+  /// Close, "rate_5_star", then the store page (GameController::LinkGame).
+  void Rate5Stars();
+
+  void OnStart() override;
+};
 
 }  // namespace kelvorin::ui

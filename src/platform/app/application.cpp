@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "platform/app/node_query.hpp"
+#include "platform/app/open_url.hpp"
 #include "platform/app/scenario_runner.hpp"
 #include "platform/app/state_providers.hpp"
 #include "platform/audio/audio.hpp"
@@ -145,6 +146,8 @@ bool Application::Start() {
     for (std::string& line : log::Recent()) lines.Push(std::move(line));
     return lines;
   });
+  StateProviders::Register("app.openedUrl", [] { return Json(Url::LastOpened()); });
+  StateProviders::Register("app.openedUrls", [] { return Json(Url::OpenedCount()); });
 
   for (auto& callback : _startCallbacks) callback();
   return true;

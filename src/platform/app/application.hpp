@@ -43,6 +43,8 @@ class Application {
   /// The application that is running, or nullptr.
   static Application* Current();
   const Options& GetOptions() const { return _options; }
+  /// Whether the run shows a window (false with --headless).
+  bool HasWindow() const { return _window; }
 
   /// Runs `callback` at start-up, after the platform is up and before the first frame (the game registers
   /// its stages and loads the first). Callbacks run in the order they were added.
