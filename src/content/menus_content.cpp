@@ -5,6 +5,7 @@
 #include "content/dialog_style.hpp"
 #include "content/menus_art.hpp"
 #include "content/menus_dialogs.hpp"
+#include "content/settings_dialogs.hpp"
 #include "gameplay/mode_game.hpp"
 #include "gameplay/play_controller.hpp"
 #include "gameplay/play_ui.hpp"
@@ -362,6 +363,7 @@ void RegisterMenusContent() {
   style::RegisterDialogSprites();
   art::RegisterMenuSprites();
   RegisterMenuDialogs();
+  RegisterSettingsDialogs();
 }
 
 }  // namespace kelvorin::content

@@ -35,7 +35,8 @@ constexpr Flag kFlags[] = {
     {"--ads", "MODE",
      "simulated rewarded videos: watch (window default), instant (headless default), skip, error, none"},
     {"--notch", "PX", "the screen cut-out height the device reports (default 0)"},
-    {"--events", "FILE", "append analytics events and statistics calls to FILE as JSON lines"},
+    {"--events", "FILE",
+     "append analytics events, statistics calls and opened addresses to FILE as JSON lines"},
     {"--offline", "", "game services sign-in fails"},
     {"--host-activity-frame", "N", "the host activity appears from frame N on (default 0)"},
 };

@@ -146,6 +146,7 @@ void BuildBackdrop(Node* parent) {
   pui::Image* background = Stretched(parent, "Background")->GetNode()->AddComponent<pui::Image>();
   background->Sprite = Sprites::Get(BackgroundSprite);
   background->RaycastTarget = false;
+  style::AddSnow(parent);
 }
 
 /// The game's name in bold gold letters with a deep shadow.
@@ -258,8 +259,6 @@ void RegisterDialogTemplates() {
                                            false);
   RegisterPlainDialog<ui::DialogDailyReward>("DialogDailyReward", "DAILY REWARD", "Come back\ntomorrow!",
                                              false);
-  RegisterPlainDialog<ui::DialogSetting>("DialogSetting", "SETTINGS", "Sound and music\nare on.", false);
-  RegisterPlainDialog<ui::DialogRateUs>("DialogRateUs", "RATE US", "Enjoying\nKelvorin?", false);
   RegisterPlainDialog<ui::DialogDailyMission>("DialogDailyMission", "MISSIONS", "Missions\nare on their way!",
                                               false);
   // The end-of-run dialogs register their own templates; these stand in only when they have not.
@@ -268,6 +267,8 @@ void RegisterDialogTemplates() {
   RegisterPlainDialog<ui::DialogGameOver>("DialogGameOver", "GAME OVER", "Try again!", true);
   RegisterPlainDialog<ui::DialogIdleEarn>("DialogIdleEarn", "WELCOME BACK", "Your cannon\nkept working!",
                                           true);
+  RegisterPlainDialog<ui::DialogSetting>("DialogSetting", "SETTINGS", "Sound and music\nare on.", true);
+  RegisterPlainDialog<ui::DialogRateUs>("DialogRateUs", "RATE US", "Enjoying\nKelvorin?", true);
 }
 
 void SetDialogTemplates(ui::DialogManager& dialogs) {

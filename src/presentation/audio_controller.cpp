@@ -1,5 +1,7 @@
 #include "presentation/audio_controller.hpp"
 
+#include "platform/app/json.hpp"
+#include "platform/app/state_providers.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "record/preference.hpp"
 
@@ -13,8 +15,37 @@ namespace {
 constexpr std::string_view kClick = "Audios/Effect/button_click_04";
 constexpr std::string_view kHit = "Audios/Effect/ball_break_02";
 
-record::DataGame& Data() { return record::Preference::Instance().DataGame; }
+record::DataGame& Data() {
+  return record::Preference::Instance().DataGame;
+}
 }  // namespace
+
+namespace {
+platform::core::Handle<AudioController> g_states;
+}  // namespace
+
+void AudioController::OnCreate() {
+  using platform::app::Json;
+  using platform::app::StateProviders;
+  g_states = this;
+  StateProviders::Register("audio.played", [] { return g_states ? Json(g_states->PlayedCount()) : Json(); });
+  StateProviders::Register("audio.lastPlayed",
+                           [] { return g_states ? Json(g_states->LastPlayed()) : Json(); });
+  StateProviders::Register("audio.music", [] {
+    AudioController* audio = g_states.Get();
+    AudioSource* player = audio ? audio->_audioSource.Get() : nullptr;
+    if (!player || !player->Clip || !player->Loop || !player->IsPlaying()) return Json();
+    return Json(player->Clip->Name());
+  });
+  StateProviders::Register("audio.vibrations",
+                           [] { return g_states ? Json(g_states->VibrateCount()) : Json(); });
+}
+
+void AudioController::OnDestroy() {
+  if (g_states != this) return;
+  for (const char* name : {"audio.played", "audio.lastPlayed", "audio.music", "audio.vibrations"})
+    platform::app::StateProviders::Unregister(name);
+}
 
 AudioSource* AudioController::AudioPlayer() {
   if (!_audioSource) {

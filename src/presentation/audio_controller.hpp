@@ -33,6 +33,11 @@ class AudioController : public platform::core::Component {
   void PlayDeadVibrate();
   platform::audio::AudioSource* AudioPlayer();
 
+  /// Registers the scenario states "audio.played", "audio.lastPlayed", "audio.music" (the music playing,
+  /// or null) and "audio.vibrations".
+  void OnCreate() override;
+  void OnDestroy() override;
+
   /// Vibration requests made while the switch was on (observable in tests and scenarios).
   int VibrateCount() const { return _vibrateCount; }
   /// Effects actually started, and the path of the last one ("" before any).

@@ -22,7 +22,9 @@
 #include "ui/dialog_idle_earn.hpp"
 #include "ui/dialog_level_clear.hpp"
 #include "ui/dialog_manager.hpp"
+#include "ui/dialog_rate_us.hpp"
 #include "ui/dialog_second_chance.hpp"
+#include "ui/dialog_setting.hpp"
 #include "ui/menu_ui.hpp"
 
 namespace kelvorin::testing {
@@ -56,6 +58,8 @@ class MenusContentTest : public ShellTest {
     Dialogs->PrefabDialogSecondChance = content::DialogTemplatePath("DialogSecondChance");
     Dialogs->PrefabDialogLevelClear = content::DialogTemplatePath("DialogLevelClear");
     Dialogs->PrefabDialogIdleEarn = content::DialogTemplatePath("DialogIdleEarn");
+    Dialogs->PrefabDialogSetting = content::DialogTemplatePath("DialogSetting");
+    Dialogs->PrefabDialogRateUs = content::DialogTemplatePath("DialogRateUs");
     app::GameController::DialogManager = Dialogs;
     ASSERT_TRUE(core::Stages::LoadNow(content::PlayStage));
     Play = core::Scene::Instance().FindObjectOfType<PlayController>();
@@ -202,7 +206,22 @@ TEST_F(MenusContentTest, TheDialogTemplatesCarryTheirFields) {
   ExpectNamed(idle->TextCoin, "TextCoin");
   ExpectNamed(idle->ButtonCollect, "ButtonCollect");
   ExpectNamed(idle->ButtonX3, "ButtonX3");
-  for (ui::Popup* popup : {(ui::Popup*)over, (ui::Popup*)revival, (ui::Popup*)clear, (ui::Popup*)idle}) {
+  ui::DialogSetting* setting = Dialogs->DialogSetting();
+  ASSERT_NE(setting, nullptr);
+  ExpectNamed(setting->ButtonClose, "ButtonClose");
+  ExpectNamed(setting->ButtonMusic, "ButtonMusic");
+  ExpectNamed(setting->ButtonSound, "ButtonSound");
+  ExpectNamed(setting->ButtonVibrate, "ButtonVibrate");
+  ExpectNamed(setting->ImageXMusic, "ImageXMusic");
+  ExpectNamed(setting->ImageXSound, "ImageXSound");
+  ExpectNamed(setting->ImageXVibrate, "ImageXVibrate");
+  ui::DialogRateUs* rate = Dialogs->DialogRateUs();
+  ASSERT_NE(rate, nullptr);
+  ExpectNamed(rate->Button14Stars, "Button14Stars");
+  ExpectNamed(rate->ButtonClose, "ButtonClose");
+  ExpectNamed(rate->Button5Stars, "Button5Stars");
+  for (ui::Popup* popup : {(ui::Popup*)over, (ui::Popup*)revival, (ui::Popup*)clear, (ui::Popup*)idle,
+                           (ui::Popup*)setting, (ui::Popup*)rate}) {
     EXPECT_TRUE(popup->Group && popup->BackgroundBlur);
     EXPECT_FALSE(popup->GetNode()->ActiveSelf());
   }
@@ -254,8 +273,9 @@ TEST_F(MenusContentTest, TextsFitAndNeverOverlapOnWideAndNarrowScreens) {
     Play->CurrentCoin = 99999;
     hud->Score = 1234567;
     Play->SurvivalMode = true;
-    ui::Popup* dialogs[] = {Dialogs->DialogGameOver(), Dialogs->DialogSecondChance(),
-                            Dialogs->DialogLevelClear(), Dialogs->DialogIdleEarn()};
+    ui::Popup* dialogs[] = {Dialogs->DialogGameOver(),   Dialogs->DialogSecondChance(),
+                            Dialogs->DialogLevelClear(), Dialogs->DialogIdleEarn(),
+                            Dialogs->DialogSetting(),    Dialogs->DialogRateUs()};
     for (ui::Popup* dialog : dialogs) {
       SCOPED_TRACE(dialog->GetNode()->Name);
       dialog->Show();
