@@ -1,35 +1,46 @@
 #include "presentation/flash_efffect.hpp"
 
-#include "platform/tween/shortcuts.hpp"
+#include "platform/time/game_time.hpp"
+#include "platform/tween/ease.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace kelvorin::presentation {
-
-namespace tween = platform::tween;
-using platform::core::Handle;
 
 void FlashEfffect::OnStart() {
   StartFlashEffect(Flash.Get());
 }
 
-void FlashEfffect::StartFlashEffect(platform::ui::Image* image) {
+float FlashEfffect::Width() const {
   platform::ui::Image* across = Image.Get();
-  if (!image || !across) return;
-  auto* rect = across->GetComponent<platform::ui::RectTransform>();
-  float width = rect ? rect->Size().x : 0.f;
-  platform::core::Node* shine = image->GetNode();
-  shine->SetLocalPosition({width, 0.f, 0.f});
-  Handle<FlashEfffect> self(this);
-  Handle<platform::ui::Image> next(image);
-  tween::LocalMoveX(shine, -width, time)
-      .SetEase(tween::Ease::Linear)
-      .SetDelay(timeDelay)
-      .OnComplete([self, next] {
-        FlashEfffect* flash = self.Get();
-        if (!flash) return;
-        ++flash->_sweeps;
-        flash->StartFlashEffect(next.Get());
-      });
+  auto* rect = across ? across->GetComponent<platform::ui::RectTransform>() : nullptr;
+  return rect ? rect->Size().x : 0.f;
+}
+
+void FlashEfffect::StartFlashEffect(platform::ui::Image* image) {
+  _shine = image;
+  if (!image || !Image) return;
+  _width = Width();
+  _elapsed = 0.f;
+  image->GetNode()->SetLocalPosition({_width, 0.f, 0.f});
+}
+
+void FlashEfffect::OnUpdate() {
+  platform::ui::Image* shine = _shine.Get();
+  if (!shine) return;
+  _elapsed += platform::time::Time::deltaTime();
+  // The pause must be passed before the sweep moves, and what is left over goes into the sweep.
+  if (_elapsed <= timeDelay) return;
+  float into = _elapsed - timeDelay;
+  platform::core::Node* node = shine->GetNode();
+  platform::core::Vec3 p = node->LocalPosition();
+  if (into < time) {
+    float e = platform::tween::Evaluate(platform::tween::Ease::Linear, into, time);
+    node->SetLocalPosition({_width + (-_width - _width) * e, p.y, p.z});
+    return;
+  }
+  node->SetLocalPosition({-_width, p.y, p.z});
+  ++_sweeps;
+  StartFlashEffect(shine);
 }
 
 }  // namespace kelvorin::presentation

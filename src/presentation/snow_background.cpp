@@ -1,15 +1,14 @@
 #include "presentation/snow_background.hpp"
 
 #include "platform/core/node.hpp"
-#include "platform/tween/shortcuts.hpp"
+#include "platform/time/game_time.hpp"
+#include "platform/tween/ease.hpp"
 #include "platform/ui/image.hpp"
 #include "presentation/vemo_pool.hpp"
 
 namespace kelvorin::presentation {
 
-namespace tween = platform::tween;
 using platform::core::Color;
-using platform::core::Handle;
 using platform::core::Node;
 using platform::core::Rect;
 
@@ -19,6 +18,7 @@ platform::random::Generator& SnowBackground::Flakes() {
 }
 
 void SnowBackground::OnStart() {
+  _falls.reserve((size_t)FlakeCount);
   VemoPool::Preload(ImageSnow, GetNode(), FlakeCount);
   StartRoutine(Begin());
 }
@@ -36,8 +36,13 @@ Rect SnowBackground::Area() const {
 }
 
 void SnowBackground::CreateSnow(float posY) {
+  Fall fall;
+  if (Launch(posY, fall)) _falls.push_back(fall);
+}
+
+bool SnowBackground::Launch(float posY, Fall& fall) {
   Node* flake = VemoPool::Spawn(ImageSnow, GetNode());
-  if (!flake) return;
+  if (!flake) return false;
   platform::random::Generator& random = Flakes();
   Rect area = Area();
   flake->SetLocalPosition({area.x + random.Range(0.f, area.width), posY, 0.f});
@@ -46,17 +51,43 @@ void SnowBackground::CreateSnow(float posY) {
   if (auto* image = flake->GetComponent<platform::ui::Image>())
     image->Color = Color(1.f, 1.f, 1.f, random.Range(0.5f, 1.f));
   int speed = random.Range(100, 150);
-  ++_falling;
-  Handle<SnowBackground> self(this);
-  tween::LocalMoveY(flake, area.y, (posY - area.y) / (float)speed).OnComplete([self, flake] {
-    SnowBackground* snow = self.Get();
-    if (!snow) return;
-    --snow->_falling;
-    ++snow->_landed;
-    VemoPool::Despawn(flake);
-    Rect top = snow->Area();
-    snow->CreateSnow(top.y + top.height);
-  });
+  fall.Flake = flake;
+  fall.StartY = posY;
+  fall.EndY = area.y;
+  fall.Duration = (posY - area.y) / (float)speed;
+  fall.Elapsed = 0.f;
+  return true;
+}
+
+void SnowBackground::OnUpdate() {
+  const float dt = platform::time::Time::deltaTime();
+  for (size_t i = 0; i < _falls.size();) {
+    Fall& fall = _falls[i];
+    Node* flake = fall.Flake.Get();
+    if (!flake) {
+      // Destroyed from outside: the snow goes on with one flake fewer.
+      _falls[i] = _falls.back();
+      _falls.pop_back();
+      continue;
+    }
+    fall.Elapsed += dt;
+    bool landed = fall.Elapsed >= fall.Duration;
+    float e =
+        landed ? 1.f : platform::tween::Evaluate(platform::tween::Ease::OutQuad, fall.Elapsed, fall.Duration);
+    platform::core::Vec3 p = flake->LocalPosition();
+    flake->SetLocalPosition({p.x, fall.StartY + (fall.EndY - fall.StartY) * e, p.z});
+    if (landed) {
+      ++_landed;
+      VemoPool::Despawn(flake);
+      Rect top = Area();
+      if (!Launch(top.y + top.height, fall)) {
+        _falls[i] = _falls.back();
+        _falls.pop_back();
+        continue;
+      }
+    }
+    ++i;
+  }
 }
 
 }  // namespace kelvorin::presentation
