@@ -9,6 +9,8 @@
 //   BM_RawBox2dStep       one Box2D step of a world made from the same bodies at that moment (balls pushed
 //                         back up where they land, bullets rising and wrapping), for comparison
 //   BM_RenderedPlayFrame  the same frame drawn by the software compositor, the in-play HUD included
+//   BM_FullFrameCopy      for scale: one opaque 720×1280 picture copied onto a frame of that size, and
+//   BM_FullFrameBlend     the same picture half transparent, blended over it
 //
 // Each reports heap allocations per iteration over its timed part (malloc and new alike).
 
@@ -41,6 +43,7 @@
 #include "platform/physics/physics2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/soft_canvas.hpp"
 #include "record/preference.hpp"
 #include "ui/dialog_manager.hpp"
 
@@ -302,8 +305,35 @@ void BM_RawBox2dStep(benchmark::State& state) {
   state.counters["contacts"] = raw.world.GetContactCount();
 }
 
+void FullFrame(benchmark::State& state, float alpha) {
+  namespace render = kelvorin::platform::render;
+  const int w = render::Renderer::DesignWidth, h = render::Renderer::DesignHeight;
+  render::Image picture(w, h);
+  picture.FillLinearGradient({0.f, 0.f, (float)w, (float)h},
+                             core::Color::FromBytes(24, 30, 70, (uint8_t)(alpha * 255.f)),
+                             core::Color::FromBytes(70, 20, 60, (uint8_t)(alpha * 255.f)));
+  render::SoftImage soft(picture);
+  std::vector<uint32_t> frame((size_t)w * (size_t)h, 0xFF102030u);
+  render::SoftCanvas canvas;
+  canvas.SetTarget(frame.data(), w, w, h);
+  for (auto _ : state) {
+    canvas.Blit(soft, {0, 0, w, h}, 0, 0, render::Tint{});
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_FullFrameCopy(benchmark::State& state) {
+  FullFrame(state, 1.f);
+}
+void BM_FullFrameBlend(benchmark::State& state) {
+  FullFrame(state, 0.5f);
+}
+
 }  // namespace
 
+BENCHMARK(BM_FullFrameCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullFrameBlend)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBox2dStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderedPlayFrame)->Unit(benchmark::kMicrosecond);

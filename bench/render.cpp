@@ -4,6 +4,7 @@
 //   build/release/bench/bench_render --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <string>
 
 #include "alloc_counter.hpp"
@@ -142,5 +143,37 @@ void BM_RenderPeakFrameSpinning(benchmark::State& state) {
   Renderer::Instance().Close();
 }
 BENCHMARK(BM_RenderPeakFrameSpinning)->Unit(benchmark::kMillisecond);
+
+// One large tinted ball (a 256-pixel picture drawn 221 pixels wide, as the game's largest balls) turning a
+// little every frame, drawn straight into the frame: the cost of a turned sprite per drawn pixel.
+void BM_TurnedBall(benchmark::State& state) {
+  Renderer::Instance().OpenHeadless();
+  core::Scene::Instance().Clear();
+  core::CreateNode("Main Camera")->AddComponent<render::Camera>();
+  Sprites::Register("Bench/BigBall", [] {
+    Image img(256, 256);
+    img.FillCircle({128.f, 128.f}, 116.f, Color::FromBytes(200, 200, 200));
+    for (int k = 0; k < 6; ++k)
+      img.Line({128.f, 128.f}, {128.f + 110.f * std::cos((float)k), 128.f + 110.f * std::sin((float)k)}, 14.f,
+               Color::FromBytes(250, 250, 250));
+    img.Ring({128.f, 128.f}, 116.f, 6.f, Color::FromBytes(40, 20, 30));
+    return img;
+  });
+  SpriteRenderer* ball = Put("Bench/BigBall", 0.f, 0.f, 0.f, 0);
+  ball->Color = Color::FromBytes(255, 63, 129);
+  ball->GetNode()->SetLocalScale({221.f / 327.68f, 221.f / 327.68f, 1.f});
+  float angle = 0.f;
+  auto step = [&] {
+    angle += 1.f;
+    ball->GetNode()->SetLocalEulerAngles({0.f, 0.f, angle});
+    Renderer::Instance().RenderFrame();
+  };
+  for (int i = 0; i < 3; ++i) step();
+  for (auto _ : state) step();
+  Report(state, step);
+  core::Scene::Instance().Clear();
+  Renderer::Instance().Close();
+}
+BENCHMARK(BM_TurnedBall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/line_renderer.hpp"
+#include "platform/render/soft_canvas.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/world_text.hpp"
 #include "render_fixture.hpp"
@@ -99,6 +100,92 @@ TEST_F(RenderTest, SpritesFollowPivotFlipScaleAndRotation) {
   img = Render();
   EXPECT_TRUE(Near(img.At(360 + 78, 640 - 45), Red));
   EXPECT_TRUE(Near(img.At(360 + 78, 640 + 45), Color::Black()));
+}
+
+// A picture of four coloured quadrants, turned, mirrored and shrunk: every pixel well inside a quadrant on
+// screen shows the colour that the inverse turn maps it back to. Catches a turn in the wrong sense, about
+// the wrong point, mirrored the wrong way or sampled from the wrong place.
+TEST_F(RenderTest, TurnedAndMirroredSpritesMapEveryPixelBack) {
+  const Color quadrant[4] = {Red, Blue, Color{0.f, 1.f, 0.f, 1.f}, Color{1.f, 1.f, 0.f, 1.f}};
+  // Quadrants in picture pixels: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
+  Sprites::Register(
+      "Test/Quadrants",
+      [&] {
+        Image img(200, 120);
+        for (int y = 0; y < 120; ++y)
+          for (int x = 0; x < 200; ++x)
+            img.Set(x, y, Rgba8::From(quadrant[(y >= 60 ? 2 : 0) + (x >= 100 ? 1 : 0)]));
+        return img;
+      },
+      DesignSized());
+  SpriteRenderer* r = Place("q", Sprites::Get("Test/Quadrants"), {});
+  struct Case {
+    float angle;
+    bool flipX, flipY;
+    float scale;
+  } cases[] = {{0.f, true, false, 1.f},    {30.f, false, false, 1.f},   {90.f, false, true, 1.f},
+               {135.f, true, true, 1.f},   {200.f, false, false, 0.6f}, {-75.f, true, false, 0.45f},
+               {359.f, false, false, 1.3f}};
+  for (const Case& c : cases) {
+    r->FlipX = c.flipX;
+    r->FlipY = c.flipY;
+    r->GetNode()->SetLocalEulerAngles({0.f, 0.f, c.angle});
+    r->GetNode()->SetLocalScale({c.scale, c.scale, 1.f});
+    for (int frame = 0; frame < 2; ++frame) {  // drawn before and after its filtered copy exists
+      Image img = Render();
+      double rad = (double)c.angle * 3.14159265358979323846 / 180.0;
+      int checked = 0, wrong = 0;
+      for (int y = 440; y < 840; y += 5)
+        for (int x = 160; x < 560; x += 5) {
+          // Screen offset from the centre, turned back clockwise (y down), into picture pixels.
+          double dx = (x + 0.5 - 360.0) / c.scale, dy = (y + 0.5 - 640.0) / c.scale;
+          double px = dx * std::cos(rad) - dy * std::sin(rad), py = dx * std::sin(rad) + dy * std::cos(rad);
+          if (c.flipX) px = -px;
+          if (c.flipY) py = -py;
+          // Only points at least 3 screen pixels away from any edge between colours.
+          const double margin = 3.0 / c.scale;
+          if (std::fabs(px) > 100.0 - margin || std::fabs(py) > 60.0 - margin || std::fabs(px) < margin ||
+              std::fabs(py) < margin)
+            continue;
+          ++checked;
+          if (!Near(img.At(x, y), quadrant[(py > 0 ? 2 : 0) + (px > 0 ? 1 : 0)], 24)) ++wrong;
+        }
+      EXPECT_GT(checked, 100) << c.angle;
+      EXPECT_EQ(wrong, 0) << "angle " << c.angle << " flip " << c.flipX << c.flipY << " scale " << c.scale
+                          << " frame " << frame;
+    }
+  }
+}
+
+// The wide vector path of the resampling blit draws exactly what the plain one does: tinted, translucent and
+// opaque pixels, over a background, at edges and inside.
+TEST_F(RenderTest, TurnedSpritesDrawTheSamePixelsOnEveryPath) {
+  Sprites::Register("Test/Ring", [] {
+    Image img(150, 150);
+    img.FillCircle({75.f, 75.f}, 70.f, Color{0.9f, 0.6f, 0.2f, 1.f});
+    img.Ring({75.f, 75.f}, 70.f, 9.f, Color{0.1f, 0.2f, 0.8f, 0.6f});
+    img.FillCircle({50.f, 60.f}, 18.f, Color{1.f, 1.f, 1.f, 0.35f});
+    return img;
+  });
+  Square("Test/Back", Color{0.2f, 0.7f, 0.4f, 1.f}, 100, DesignSized());
+  Place("back", Sprites::Get("Test/Back"), {}, -1)->GetNode()->SetLocalScale({3.f, 3.f, 1.f});
+  for (int i = 0; i < 6; ++i) {
+    SpriteRenderer* r = Place("ring" + std::to_string(i), Sprites::Get("Test/Ring"),
+                              {(float)(i % 3) - 1.f, (float)(i / 3) - 0.5f});
+    r->GetNode()->SetLocalEulerAngles({0.f, 0.f, 17.f + 53.f * (float)i});
+    r->GetNode()->SetLocalScale({0.5f + 0.2f * (float)i, 0.5f + 0.2f * (float)i, 1.f});
+    r->Color = Color{1.f, 0.8f - 0.1f * (float)i, 0.9f, 1.f - 0.12f * (float)i};
+    r->FlipX = i % 2 == 1;
+  }
+  Render();  // filtered copies made
+  Image wide = Render();
+  SoftCanvas::SetVectorPaths(false);
+  Image plain = Render();
+  SoftCanvas::SetVectorPaths(true);
+  int differing = 0;
+  for (int y = 0; y < plain.Height(); ++y)
+    for (int x = 0; x < plain.Width(); ++x) differing += plain.At(x, y) == wide.At(x, y) ? 0 : 1;
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(RenderTest, SteadyFramesReuseTransformedCopies) {

@@ -349,8 +349,6 @@ void Renderer::Impl::ApplyClip(SDL_Renderer* r) {
 void Renderer::Impl::ClearCache() {
   cache.clear();
   cacheBytes = 0;
-  rotationSources.clear();
-  rotationSourceBytes = 0;
   missesNowCount = missesPrevCount = 0;
 }
 

@@ -97,8 +97,8 @@ class Renderer {
   void Close();
   RenderMode Mode() const { return _mode; }
   bool IsOpen() const { return _mode != RenderMode::None; }
-  /// The software compositor draws (headless, or a window without a GPU): scaled, rotated and flipped
-  /// sprites are drawn from copies cached per size and per degree of rotation.
+  /// The software compositor draws (headless, or a window without a GPU): scaled sprites are drawn from
+  /// copies filtered to their drawn size; turned and mirrored ones are resampled straight into the frame.
   bool IsSoftware() const { return _software; }
   bool VsyncEnabled() const { return _vsync; }
   /// Grows on every open, so textures know when to make their renderer copies again.

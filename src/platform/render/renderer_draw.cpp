@@ -34,9 +34,6 @@ void SetMods(SDL_Texture* t, Color c, bool opaqueSource) {
   SDL_SetTextureBlendMode(t, opaqueSource && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
-constexpr float LargeRotationSize = 96.f;  // output pixels
-constexpr int LargeRotationStep = 4;         // angle buckets (degrees)
-
 int AngleBucket(float angle) {
   float step = 360.f / (float)Renderer::Impl::AngleBuckets;
   int b = Mathf::RoundToInt(Mathf::Repeat(angle, 360.f) / step);
@@ -58,78 +55,35 @@ void NoteMiss(Renderer::Impl& m, size_t hash) {
   if (m.missesNowCount < m.missesNow.size()) m.missesNow[m.missesNowCount++] = hash;
 }
 
-// Resamples the source region into a dest-sized image rotated by the key's bucket about its centre.
+// Resamples the source region into a copy of the key's size, each pixel the coverage-weighted mean of up to
+// 4×4 bilinear samples (a box filter for downscaling).
 Image Transform(const Image& src, const TransformKey& key) {
-  double theta =
-      (double)key.bucket * (360.0 / (double)Renderer::Impl::AngleBuckets) * 3.14159265358979323846 / 180.0;
-  float c = (float)std::cos(theta), s = (float)std::sin(theta);
-  float dw = (float)key.width, dh = (float)key.height;
-  bool rotated = key.bucket != 0;
   int w = key.width, h = key.height;
-  if (rotated) {
-    int rawW = Mathf::CeilToInt(std::fabs(dw * c) + std::fabs(dh * s)) + 2;
-    int rawH = Mathf::CeilToInt(std::fabs(dw * s) + std::fabs(dh * c)) + 2;
-    w = rawW + ((rawW - key.width) & 1);  // keeps the centre on the same pixel grid as the rectangle
-    h = rawH + ((rawH - key.height) & 1);
-  }
   Image out(w, h);
   float sw = (float)key.src.width, sh = (float)key.src.height;
+  float dw = (float)w, dh = (float)h;
   int k = std::clamp(Mathf::CeilToInt(std::max(sw / dw, sh / dh)), 1, 4);
   float minX = (float)key.src.x + 0.5f, maxX = (float)(key.src.x + key.src.width) - 0.5f;
   float minY = (float)key.src.y + 0.5f, maxY = (float)(key.src.y + key.src.height) - 0.5f;
-  bool fx = (key.flip & (uint8_t)Flip::X) != 0, fy = (key.flip & (uint8_t)Flip::Y) != 0;
   float inv = 1.f / (float)(k * k);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       float acc[4] = {0.f, 0.f, 0.f, 0.f};
       for (int sy = 0; sy < k; ++sy)
         for (int sx = 0; sx < k; ++sx) {
-          float px = (float)x + ((float)sx + 0.5f) / (float)k - (float)w * 0.5f;
-          float py = (float)y + ((float)sy + 0.5f) / (float)k - (float)h * 0.5f;
-          // Undo the on-screen counter-clockwise rotation (y down).
-          float lx = px * c - py * s;
-          float ly = px * s + py * c;
-          float cov = Mathf::Clamp01(std::min(lx + dw * 0.5f, dw * 0.5f - lx) * (float)k + 0.5f) *
-                      Mathf::Clamp01(std::min(ly + dh * 0.5f, dh * 0.5f - ly) * (float)k + 0.5f);
-          if (cov <= 0.f) continue;
-          float u = lx / dw + 0.5f, v = ly / dh + 0.5f;
-          if (fx) u = 1.f - u;
-          if (fy) v = 1.f - v;
+          float u = ((float)x + ((float)sx + 0.5f) / (float)k) / dw;
+          float v = ((float)y + ((float)sy + 0.5f) / (float)k) / dh;
           Color col = src.Sample(Mathf::Clamp((float)key.src.x + u * sw, minX, maxX),
                                  Mathf::Clamp((float)key.src.y + v * sh, minY, maxY));
-          float a = col.a * cov;
-          acc[0] += col.r * a;
-          acc[1] += col.g * a;
-          acc[2] += col.b * a;
-          acc[3] += a;
+          acc[0] += col.r * col.a;
+          acc[1] += col.g * col.a;
+          acc[2] += col.b * col.a;
+          acc[3] += col.a;
         }
       if (acc[3] <= 0.f) continue;
       out.Set(x, y, Rgba8::From({acc[0] / acc[3], acc[1] / acc[3], acc[2] / acc[3], acc[3] * inv}));
     }
   return out;
-}
-
-// A rotated copy of a downscaled sprite is resampled from the filtered unrotated copy of the same size.
-Image BuildRotated(Renderer::Impl& m, const Texture& tex, const TransformKey& key) {
-  const Image& full = tex.Pixels();
-  bool downscaled = key.src.width > key.width || key.src.height > key.height;
-  if (key.bucket == 0 || !downscaled) return Transform(full, key);
-  TransformKey base = key;
-  base.bucket = 0;
-  base.flip = 0;
-  auto it = m.rotationSources.find(base);
-  if (it == m.rotationSources.end()) {
-    size_t bytes = (size_t)key.width * (size_t)key.height * 4u;
-    if (m.rotationSourceBytes + bytes > Renderer::Impl::RotationSourceBudgetBytes) {
-      m.rotationSources.clear();
-      m.rotationSourceBytes = 0;
-    }
-    it = m.rotationSources.emplace(base, Transform(full, base)).first;
-    m.rotationSourceBytes += bytes;
-  }
-  TransformKey fromScaled = key;
-  fromScaled.src = {0, 0, key.width, key.height};
-  return Transform(it->second, fromScaled);
 }
 
 TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const TransformKey& key, bool build) {
@@ -139,7 +93,7 @@ TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const Transfo
     return &it->second;
   }
   if (!build) return nullptr;
-  size_t bytes = (size_t)key.width * (size_t)key.height * 4u * (key.bucket ? 2u : 1u);
+  size_t bytes = (size_t)key.width * (size_t)key.height * 4u;
   if (m.cache.size() >= Renderer::Impl::CacheMaxEntries ||
       m.cacheBytes + bytes > Renderer::Impl::CacheBudgetBytes) {
     // Drop everything not drawn in this frame or the last.
@@ -156,7 +110,7 @@ TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const Transfo
       return nullptr;
   }
   TransformEntry e;
-  e.image = std::make_unique<SoftImage>(BuildRotated(m, tex, key));
+  e.image = std::make_unique<SoftImage>(Transform(tex.Pixels(), key));
   e.lastFrame = m.frame;
   m.cacheBytes += e.image->Bytes();
   return &m.cache.emplace(key, std::move(e)).first->second;
@@ -215,47 +169,81 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
     return;
   }
 
-  // Large turning sprites (a spinning ball) step by 4°: their copies then last a few frames instead of one,
-  // and the step is too small to see on a shape that keeps turning.
-  if (bucket != 0 && std::max(w, h) > LargeRotationSize) {
-    bucket = (bucket + LargeRotationStep / 2) / LargeRotationStep * LargeRotationStep % Renderer::Impl::AngleBuckets;
-    unrotated = bucket == 0;
-  }
   const SoftImage* soft = texture.Soft();
   if (!soft) return;
   Tint tint = Tint::From(color);
   int iw = Mathf::RoundToInt(w), ih = Mathf::RoundToInt(h);
-  if (unrotated && flip == Flip::None && iw == src.width && ih == src.height) {
-    m.canvas.Blit(*soft, src, Mathf::RoundToInt(x), Mathf::RoundToInt(y), tint);
-    return;
-  }
-  TransformKey key{texture.Serial(), src, std::max(iw, 1), std::max(ih, 1), bucket, (uint8_t)flip};
-  bool scaleOnly = unrotated && flip == Flip::None;
-  size_t hash = TransformKeyHash{}(key);
-  TransformEntry* e = FindOrBuild(m, texture, key, !scaleOnly || m.captureActive || RecentMiss(m, hash));
-  std::unique_ptr<SoftImage> once;
-  const SoftImage* image = e ? e->image.get() : nullptr;
-  if (e) {
-    _stats.CacheHits += 1;
-  } else {
-    _stats.CacheMisses += 1;
-    if (scaleOnly) {
-      NoteMiss(m, hash);
-      m.canvas.BlitScaled(*soft, src, x, y, w, h, tint);
+  if (unrotated && flip == Flip::None) {
+    if (iw == src.width && ih == src.height) {
+      m.canvas.Blit(*soft, src, Mathf::RoundToInt(x), Mathf::RoundToInt(y), tint);
       return;
     }
-    // The cache is full of what this frame draws: make a copy for this draw only.
-    once = std::make_unique<SoftImage>(BuildRotated(m, texture, key));
-    image = once.get();
+    // Scaled: from a filtered copy of the drawn size once that size has been drawn on two frames in a row;
+    // a size that changes every frame (a scale tween) is drawn unfiltered.
+    TransformKey key{texture.Serial(), src, std::max(iw, 1), std::max(ih, 1)};
+    size_t hash = TransformKeyHash{}(key);
+    if (TransformEntry* e = FindOrBuild(m, texture, key, m.captureActive || RecentMiss(m, hash))) {
+      _stats.CacheHits += 1;
+      m.canvas.Blit(*e->image, {0, 0, e->image->Width(), e->image->Height()}, Mathf::RoundToInt(x),
+                    Mathf::RoundToInt(y), tint);
+      return;
+    }
+    _stats.CacheMisses += 1;
+    NoteMiss(m, hash);
+    m.canvas.BlitScaled(*soft, src, x, y, w, h, tint);
+    return;
   }
-  // The copy is centred on the rectangle's centre, which turns about the pivot by the exact angle.
-  float cx = x + w * 0.5f - pvx, cy = y + h * 0.5f - pvy;
-  double theta = (double)angle * 3.14159265358979323846 / 180.0;
-  float c = (float)std::cos(theta), sn = (float)std::sin(theta);
-  float rx = cx * c + cy * sn, ry = -cx * sn + cy * c;
-  int dx = Mathf::RoundToInt(pvx + rx - (float)image->Width() * 0.5f);
-  int dy = Mathf::RoundToInt(pvy + ry - (float)image->Height() * 0.5f);
-  m.canvas.Blit(*image, {0, 0, image->Width(), image->Height()}, dx, dy, tint);
+  // Turned or mirrored: sampled straight into the frame. A sprite drawn smaller than its pixels is sampled
+  // from a filtered copy at most 6% larger than drawn, from a short series of sizes (each 0.94 of the last),
+  // so a sprite that turns and pulses at once (a hit ball) reuses a few copies and stays smooth and sharp.
+  const SoftImage* image = soft;
+  PixelRect region = src;
+  float shrink = std::max(w / (float)src.width, h / (float)src.height);
+  if (shrink < 1.f) {
+    int level = std::max(0, (int)std::floor(std::log(shrink) / std::log(Renderer::Impl::RotationLevelStep)));
+    double size = std::pow((double)Renderer::Impl::RotationLevelStep, (double)level);
+    TransformKey key{texture.Serial(), src, std::max(1, (int)std::ceil((double)src.width * size - 1e-6)),
+                     std::max(1, (int)std::ceil((double)src.height * size - 1e-6))};
+    if (TransformEntry* e = FindOrBuild(m, texture, key, true)) {
+      _stats.CacheHits += 1;
+      image = e->image.get();
+      region = {0, 0, image->Width(), image->Height()};
+    } else {
+      _stats.CacheMisses += 1;
+    }
+  }
+  double theta = unrotated ? 0.0 : (double)angle * 3.14159265358979323846 / 180.0;
+  double c = unrotated ? 1.0 : std::cos(theta), sn = unrotated ? 0.0 : std::sin(theta);
+  // A target point d from the pivot shows the rectangle's point R⁻¹·d from the pivot (counter-clockwise on
+  // screen with y down), which is then scaled into the region and mirrored.
+  double kx = (double)region.width / (double)w, ky = (double)region.height / (double)h;
+  double sx = ((uint8_t)flip & (uint8_t)Flip::X) ? -kx : kx,
+         sy = ((uint8_t)flip & (uint8_t)Flip::Y) ? -ky : ky;
+  double px = (double)pvx, py = (double)pvy;
+  SoftCanvas::AffineMap map;
+  map.dxX = sx * c;
+  map.dyX = -sx * sn;
+  map.originX =
+      (double)region.x + (sx < 0.0 ? (double)region.width : 0.0) + sx * (-px * c + py * sn + px - (double)x);
+  map.dxY = sy * sn;
+  map.dyY = sy * c;
+  map.originY =
+      (double)region.y + (sy < 0.0 ? (double)region.height : 0.0) + sy * (-px * sn - py * c + py - (double)y);
+  // The turned rectangle's bounding box.
+  double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+  for (int corner = 0; corner < 4; ++corner) {
+    double qx = (double)x + ((corner & 1) ? (double)w : 0.0) - px;
+    double qy = (double)y + ((corner & 2) ? (double)h : 0.0) - py;
+    double tx = px + qx * c + qy * sn, ty = py - qx * sn + qy * c;
+    minX = std::min(minX, tx);
+    maxX = std::max(maxX, tx);
+    minY = std::min(minY, ty);
+    maxY = std::max(maxY, ty);
+  }
+  IntRect bounds{(int)std::floor(minX) - 1, (int)std::floor(minY) - 1, 0, 0};
+  bounds.w = (int)std::ceil(maxX) + 1 - bounds.x;
+  bounds.h = (int)std::ceil(maxY) + 1 - bounds.y;
+  m.canvas.BlitAffine(*image, region, map, bounds, tint);
 }
 
 void Renderer::DrawSprite(const Sprite* sprite, Rect dest, float angle, Vec2 pivot, Color color, Flip flip) {
@@ -298,12 +286,8 @@ void Renderer::DrawSpriteFilled(const Sprite* sprite, Rect dest, const FillSpec&
   if (_software) {
     // The sprite at its drawn size (from the cache), masked pixel by pixel.
     float x = m.offsetX + dest.x * m.scale, y = m.offsetY + dest.y * m.scale;
-    TransformKey key{tex.Serial(),
-                     sprite->Region(),
-                     std::max(1, Mathf::RoundToInt(dest.width * m.scale)),
-                     std::max(1, Mathf::RoundToInt(dest.height * m.scale)),
-                     0,
-                     0};
+    TransformKey key{tex.Serial(), sprite->Region(), std::max(1, Mathf::RoundToInt(dest.width * m.scale)),
+                     std::max(1, Mathf::RoundToInt(dest.height * m.scale))};
     TransformEntry* e = FindOrBuild(m, tex, key, true);
     if (!e) return;
     Vec2 centre{x + dest.width * m.scale * 0.5f, y + dest.height * m.scale * 0.5f};

@@ -13,15 +13,14 @@
 
 namespace kelvorin::platform::render {
 
-/// A transformed copy of part of a texture (scaled, rotated by an angle bucket, flipped), made for the
-/// software compositor, which draws only unscaled copies at full speed.
+/// A copy of part of a texture filtered to the size it is drawn at, made for the software compositor: an
+/// unscaled copy blits at full speed, and turned or mirrored sprites drawn smaller than their pixels are
+/// sampled from it.
 struct TransformKey {
   uint32_t serial = 0;
   PixelRect src;
   int width = 0;
   int height = 0;
-  int bucket = 0;
-  uint8_t flip = 0;
   bool operator==(const TransformKey&) const = default;
 };
 
@@ -33,7 +32,6 @@ struct TransformKeyHash {
     mix((uint64_t)(uint32_t)k.src.x | ((uint64_t)(uint32_t)k.src.y << 32));
     mix((uint64_t)(uint32_t)k.src.width | ((uint64_t)(uint32_t)k.src.height << 32));
     mix((uint64_t)(uint32_t)k.width | ((uint64_t)(uint32_t)k.height << 32));
-    mix((uint64_t)(uint32_t)k.bucket | ((uint64_t)k.flip << 32));
     return (size_t)h;
   }
 };
@@ -88,16 +86,12 @@ struct Renderer::Impl {
 
   std::vector<SDL_Vertex> vertices;
 
-  // Unrotated copies filtered down to a drawn size, the source of that size's rotated copies: a sprite that
-  // keeps turning (a spinning ball) makes a new rotated copy every frame or two, and sampling it from the
-  // filtered copy costs one sample a pixel instead of up to sixteen from the full-size picture.
-  std::unordered_map<TransformKey, Image, TransformKeyHash> rotationSources;
-  size_t rotationSourceBytes = 0;
-  static constexpr size_t RotationSourceBudgetBytes = 16u << 20;
-
-  static constexpr size_t CacheBudgetBytes = 64u << 20;
-  static constexpr size_t CacheMaxEntries = 4096;
-  /// Rotations are cached per degree.
+  /// The filtered copies stay within this many bytes (what this frame and the last drew is kept).
+  static constexpr size_t CacheBudgetBytes = 16u << 20;
+  static constexpr size_t CacheMaxEntries = 1024;
+  /// Each size of the filtered copies that turned sprites are sampled from is this much of the last.
+  static constexpr float RotationLevelStep = 0.94f;
+  /// Angles within half a degree of upright are drawn upright (a crisp copy instead of a resample).
   static constexpr int AngleBuckets = 360;
 
   void ClearCache();

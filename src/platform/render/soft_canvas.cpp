@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/core/mathf.hpp"
+#include "platform/render/soft_pixels.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,30 +14,11 @@
 namespace kelvorin::platform::render {
 
 namespace Mathf = core::Mathf;
+using soft::Div255;
+using soft::Modulate;
+using soft::Over;
 
 namespace {
-
-inline uint32_t Div255(uint32_t v) {
-  v += 128;
-  return (v + (v >> 8)) >> 8;
-}
-
-inline uint32_t Modulate(uint32_t p, Tint t) {
-  uint32_t a = Div255((p >> 24) * t.a), r = Div255(((p >> 16) & 255) * t.r);
-  uint32_t g = Div255(((p >> 8) & 255) * t.g), b = Div255((p & 255) * t.b);
-  return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
-// Premultiplied source over destination.
-inline uint32_t Over(uint32_t s, uint32_t d) {
-  uint32_t inv = 255 - (s >> 24);
-  if (inv == 0) return s;
-  uint32_t a = (s >> 24) + Div255((d >> 24) * inv);
-  uint32_t r = ((s >> 16) & 255) + Div255(((d >> 16) & 255) * inv);
-  uint32_t g = ((s >> 8) & 255) + Div255(((d >> 8) & 255) * inv);
-  uint32_t b = (s & 255) + Div255((d & 255) * inv);
-  return (std::min(a, 255u) << 24) | (std::min(r, 255u) << 16) | (std::min(g, 255u) << 8) | std::min(b, 255u);
-}
 
 inline uint32_t Pack(core::Color c) {
   float a = Mathf::Clamp01(c.a);

@@ -61,6 +61,21 @@ class SoftCanvas {
   void Blit(const SoftImage& image, PixelRect src, int x, int y, Tint tint);
   /// Nearest-neighbour scaling of `src` onto the rectangle (x, y, w, h).
   void BlitScaled(const SoftImage& image, PixelRect src, float x, float y, float w, float h, Tint tint);
+  /// Draws `src` mapped onto the target by an affine map, sampled bilinearly (16.16 fixed point) straight
+  /// into the target: `map` takes a target pixel position to source pixel coordinates (the sampled point of
+  /// target pixel (tx, ty) is map(tx + 0.5, ty + 0.5)). Pixels outside `src` count as transparent, so the
+  /// edges of an opaque rectangle come out anti-aliased over about a pixel. `bounds` limits the target
+  /// pixels visited (the drawn shape's bounding box).
+  struct AffineMap {
+    /// Source position = origin + x · dx + y · dy, for a target position (x, y).
+    double originX = 0.0, originY = 0.0;
+    double dxX = 1.0, dxY = 0.0;
+    double dyX = 0.0, dyY = 1.0;
+  };
+  void BlitAffine(const SoftImage& image, PixelRect src, const AffineMap& map, IntRect bounds, Tint tint);
+  /// Whether BlitAffine may use the processor's wide vector instructions (when it has them); off, it takes
+  /// the plain path, which draws exactly the same pixels (tests compare the two).
+  static void SetVectorPaths(bool allowed);
   /// As Blit for a whole image, but only pixels whose direction from `centre` (target pixels) lies in the
   /// sweep from `startDeg` over `sweepDeg` (counter-clockwise, y up; negative sweeps run clockwise).
   void BlitRadial(const SoftImage& image, int x, int y, Tint tint, core::Vec2 centre, float startDeg,

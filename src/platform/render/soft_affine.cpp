@@ -1,0 +1,217 @@
+// The software compositor's resampling blit: turned and mirrored sprites drawn straight into the frame.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/mathf.hpp"
+#include "platform/render/soft_canvas.hpp"
+#include "platform/render/soft_pixels.hpp"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KELVORIN_AFFINE_AVX2 1
+#endif
+
+namespace kelvorin::platform::render {
+
+namespace Mathf = core::Mathf;
+
+namespace {
+
+/// One row of the blit: target pixels [tx0, tx1) of `dst`, whose samples start at (u, v) in 16.16 fixed
+/// point relative to the centre of the region's first pixel and step by (du, dv) a pixel.
+struct Row {
+  uint32_t* dst;
+  int tx0, tx1;
+  int64_t u, v;
+};
+
+struct Source {
+  const uint32_t* base;  // the region's first pixel
+  int stride;
+  int width, height;  // of the region
+};
+
+inline uint32_t Tap(const Source& s, int col, int row) {
+  if ((unsigned)col >= (unsigned)s.width || (unsigned)row >= (unsigned)s.height) return 0;
+  return s.base[(size_t)row * (size_t)s.stride + (size_t)col];
+}
+
+inline void BlendOne(uint32_t* dst, const Source& s, int64_t u, int64_t v, Tint tint, bool identity) {
+  int col = (int)(u >> 16), row = (int)(v >> 16);
+  int fx = (int)((u >> 9) & 127), fy = (int)((v >> 9) & 127);
+  uint32_t p00 = Tap(s, col, row), p10 = Tap(s, col + 1, row);
+  uint32_t p01 = Tap(s, col, row + 1), p11 = Tap(s, col + 1, row + 1);
+  if (((p00 | p10 | p01 | p11) >> 24) == 0) return;
+  uint32_t c = soft::Bilinear7(p00, p10, p01, p11, fx, fy);
+  if (!identity) c = soft::Modulate(c, tint);
+  if ((c >> 24) == 0) return;
+  *dst = (c >> 24) == 255 ? c : soft::Over(c, *dst);
+}
+
+void RowScalar(const Row& r, const Source& s, int64_t du, int64_t dv, Tint tint) {
+  bool identity = tint.Identity();
+  int64_t u = r.u, v = r.v;
+  for (int tx = r.tx0; tx < r.tx1; ++tx, u += du, v += dv) BlendOne(r.dst + tx, s, u, v, tint, identity);
+}
+
+#if defined(KELVORIN_AFFINE_AVX2)
+// Eight pixels at a time: the four neighbours gathered, mixed in 16-bit lanes with the same arithmetic as
+// soft::Bilinear7, Modulate and Over.
+__attribute__((target("avx2"))) inline __m256i Lerp7x16(__m256i a, __m256i b, __m256i f) {
+  return _mm256_add_epi16(a, _mm256_srai_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(b, a), f), 7));
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i v) {
+  v = _mm256_add_epi16(v, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+__attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int64_t du, int64_t dv,
+                                             Tint tint) {
+  bool identity = tint.Identity();
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i maxCol = _mm256_set1_epi32(s.width - 2), maxRow = _mm256_set1_epi32(s.height - 2);
+  const __m256i stride = _mm256_set1_epi32(s.stride);
+  const __m256i seven = _mm256_set1_epi32(127);
+  const __m256i tint16 = _mm256_setr_epi16((short)tint.b, (short)tint.g, (short)tint.r, (short)tint.a,
+                                           (short)tint.b, (short)tint.g, (short)tint.r, (short)tint.a,
+                                           (short)tint.b, (short)tint.g, (short)tint.r, (short)tint.a,
+                                           (short)tint.b, (short)tint.g, (short)tint.r, (short)tint.a);
+  const __m256i ones = _mm256_set1_epi16(255);
+  const __m256i alphaMask = _mm256_set1_epi32((int)0xFF000000u);
+  const int* base = (const int*)s.base;
+  int64_t u = r.u, v = r.v;
+  int tx = r.tx0;
+  // Coordinates stay within 32 bits here: a region is at most a few thousand pixels, so u and v (16.16) of
+  // any sample inside the span fit, and the span only holds samples within a pixel of the region.
+  for (; tx + 8 <= r.tx1; tx += 8, u += 8 * du, v += 8 * dv) {
+    __m256i uu =
+        _mm256_add_epi32(_mm256_set1_epi32((int)u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32((int)du)));
+    __m256i vv =
+        _mm256_add_epi32(_mm256_set1_epi32((int)v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32((int)dv)));
+    __m256i col = _mm256_srai_epi32(uu, 16), row = _mm256_srai_epi32(vv, 16);
+    __m256i outside =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(col, maxCol), _mm256_cmpgt_epi32(zero, col)),
+                        _mm256_or_si256(_mm256_cmpgt_epi32(row, maxRow), _mm256_cmpgt_epi32(zero, row)));
+    if (!_mm256_testz_si256(outside, outside)) {
+      Row part{r.dst, tx, tx + 8, u, v};
+      RowScalar(part, s, du, dv, tint);
+      continue;
+    }
+    __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(row, stride), col);
+    __m256i p00 = _mm256_i32gather_epi32(base, idx, 4);
+    __m256i p10 = _mm256_i32gather_epi32(base + 1, idx, 4);
+    __m256i p01 = _mm256_i32gather_epi32(base + s.stride, idx, 4);
+    __m256i p11 = _mm256_i32gather_epi32(base + s.stride + 1, idx, 4);
+    __m256i any =
+        _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11)), alphaMask);
+    if (_mm256_testz_si256(any, any)) continue;  // a transparent margin
+    __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 9), seven);
+    __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vv, 9), seven);
+    fx = _mm256_or_si256(fx, _mm256_slli_epi32(fx, 16));
+    fy = _mm256_or_si256(fy, _mm256_slli_epi32(fy, 16));
+    __m256i fxLo = _mm256_unpacklo_epi32(fx, fx), fxHi = _mm256_unpackhi_epi32(fx, fx);
+    __m256i fyLo = _mm256_unpacklo_epi32(fy, fy), fyHi = _mm256_unpackhi_epi32(fy, fy);
+    __m256i lo =
+        Lerp7x16(Lerp7x16(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p10, zero), fxLo),
+                 Lerp7x16(_mm256_unpacklo_epi8(p01, zero), _mm256_unpacklo_epi8(p11, zero), fxLo), fyLo);
+    __m256i hi =
+        Lerp7x16(Lerp7x16(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p10, zero), fxHi),
+                 Lerp7x16(_mm256_unpackhi_epi8(p01, zero), _mm256_unpackhi_epi8(p11, zero), fxHi), fyHi);
+    if (!identity) {
+      lo = Div255x16(_mm256_mullo_epi16(lo, tint16));
+      hi = Div255x16(_mm256_mullo_epi16(hi, tint16));
+    }
+    __m256i c = _mm256_packus_epi16(lo, hi);
+    __m256i a = _mm256_and_si256(c, alphaMask);
+    if (_mm256_testz_si256(a, a)) continue;
+    __m256i* out = (__m256i*)(r.dst + tx);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaMask)) == -1) {
+      _mm256_storeu_si256(out, c);
+      continue;
+    }
+    // Over, where the source is not opaque: d · (255 − source alpha) / 255 added with saturation.
+    __m256i d = _mm256_loadu_si256(out);
+    __m256i sLo = _mm256_unpacklo_epi8(c, zero), sHi = _mm256_unpackhi_epi8(c, zero);
+    __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
+    __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
+    __m256i dLo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(ones, aLo)));
+    __m256i dHi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(ones, aHi)));
+    __m256i blended = _mm256_adds_epu8(c, _mm256_packus_epi16(dLo, dHi));
+    // Fully transparent results leave the target as it is (as the scalar path does).
+    __m256i keep = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+    _mm256_storeu_si256(out, _mm256_blendv_epi8(blended, d, keep));
+  }
+  Row rest{r.dst, tx, r.tx1, u, v};
+  RowScalar(rest, s, du, dv, tint);
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
+bool g_vectorPaths = true;
+
+// The interval of x (a real) where lo < a + x·d < hi, intersected into [x0, x1].
+inline void LimitSpan(double a, double d, double lo, double hi, double& x0, double& x1) {
+  if (std::fabs(d) < 1e-12) {
+    if (a <= lo || a >= hi) x1 = x0 - 1.0;
+    return;
+  }
+  double p = (lo - a) / d, q = (hi - a) / d;
+  if (p > q) std::swap(p, q);
+  x0 = std::max(x0, p);
+  x1 = std::min(x1, q);
+}
+
+inline int64_t Fixed(double v) {
+  return (int64_t)Mathf::SaturateToInt64(std::nearbyint(v * 65536.0));
+}
+
+}  // namespace
+
+void SoftCanvas::SetVectorPaths(bool allowed) {
+  g_vectorPaths = allowed;
+}
+
+void SoftCanvas::BlitAffine(const SoftImage& img, PixelRect src, const AffineMap& map, IntRect bounds,
+                            Tint tint) {
+  if (!_pixels || tint.a == 0 || src.width <= 0 || src.height <= 0) return;
+  int bx0 = std::max(bounds.x, _clip.x), bx1 = std::min(bounds.x + bounds.w, _clip.x + _clip.w);
+  int by0 = std::max(bounds.y, _clip.y), by1 = std::min(bounds.y + bounds.h, _clip.y + _clip.h);
+  if (bx1 <= bx0 || by1 <= by0) return;
+  Source source{img.Row(src.y) + src.x, img.Width(), src.width, src.height};
+  // Sample positions relative to the centre of the region's first pixel.
+  const double ox = map.originX - (double)src.x - 0.5, oy = map.originY - (double)src.y - 0.5;
+  const int64_t du = Fixed(map.dxX), dv = Fixed(map.dxY);
+#if defined(KELVORIN_AFFINE_AVX2)
+  const bool avx2 = g_vectorPaths && HasAvx2();
+#endif
+  for (int ty = by0; ty < by1; ++ty) {
+    double y = (double)ty + 0.5;
+    // The sample of target column 0 (its centre), then the columns whose sample lies within a pixel of the
+    // region, where bilinear taps can reach it.
+    double u0 = ox + 0.5 * map.dxX + y * map.dyX, v0 = oy + 0.5 * map.dxY + y * map.dyY;
+    double lo = (double)bx0, hi = (double)(bx1 - 1);
+    LimitSpan(u0, map.dxX, -1.0, (double)src.width, lo, hi);
+    LimitSpan(v0, map.dxY, -1.0, (double)src.height, lo, hi);
+    if (hi < lo) continue;
+    int tx0 = std::max(bx0, (int)std::floor(lo)), tx1 = std::min(bx1, (int)std::ceil(hi) + 1);
+    if (tx1 <= tx0) continue;
+    Row row{_pixels + (size_t)ty * (size_t)_pitch, tx0, tx1, Fixed(u0 + (double)tx0 * map.dxX),
+            Fixed(v0 + (double)tx0 * map.dxY)};
+#if defined(KELVORIN_AFFINE_AVX2)
+    if (avx2) {
+      RowAvx2(row, source, du, dv, tint);
+      continue;
+    }
+#endif
+    RowScalar(row, source, du, dv, tint);
+  }
+}
+
+}  // namespace kelvorin::platform::render
