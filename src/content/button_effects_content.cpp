@@ -36,6 +36,8 @@ using RES = app::DATA_RESOURCES;
 
 namespace {
 
+constexpr Color RippleRim = Color(0.13f, 0.08f, 0.25f, 0.35f);
+
 /// A soft white band: strongest on its middle line, fading to nothing at `half` pixels from it.
 float Band(float distance, float half) {
   float t = 1.f - std::fabs(distance) / half;
@@ -48,6 +50,8 @@ Image DrawCircleRipple() {
   const Vec2 c{64.f, 64.f};
   image.FillShape([c](Vec2 p) { return std::fabs(Vec2::Distance(p, c) - 54.f) - 8.f; },
                   Color(1.f, 1.f, 1.f, 0.25f));
+  // A faint dark rim keeps the light ring readable over pale skies.
+  image.Ring(c, 60.f, 10.f, RippleRim);
   image.Ring(c, 60.f, 6.f, Color::White());
   return image;
 }
@@ -64,6 +68,7 @@ Image DrawRecRipple() {
         return std::fabs(d + 6.f) - 8.f;
       },
       Color(1.f, 1.f, 1.f, 0.25f));
+  image.StrokeRoundedRect({5.f, 5.f, 118.f, 118.f}, 44.f, 10.f, RippleRim);
   image.StrokeRoundedRect({5.f, 5.f, 118.f, 118.f}, 44.f, 6.f, Color::White());
   return image;
 }
