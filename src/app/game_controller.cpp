@@ -35,18 +35,8 @@ void GameController::OnCreate() {
   AudioController = node->GetComponentInChildren<presentation::AudioController>(true);
   AdsController = node->GetComponentInChildren<services::AdsController>(true);
   AnalyticsController = node->GetComponentInChildren<services::AnalyticsController>(true);
-  HoldRecordInRange();
-}
-
-void GameController::HoldRecordInRange() {
-  // An edited or damaged save must not show a negative level or balance on the menu, nor make upgrades
-  // free: such fields start from the nearest value a game can reach.
-  std::vector<const char*> held = record::Preference::Instance().DataGame.HoldInRange();
-  if (held.empty()) return;
-  std::string names;
-  for (const char* name : held) names += (names.empty() ? "" : ", ") + std::string(name);
-  platform::log::Error("GameController: the saved record held values no game can reach (" + names +
-                       "); the nearest sound values are used");
+  // Loaded (and held in its ranges) before anything shows it.
+  record::Preference::Instance();
 }
 
 void GameController::OnStart() {

@@ -50,9 +50,6 @@ class GameController : public BaseController {
   void OnStart() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
-
- private:
-  static void HoldRecordInRange();
 };
 
 }  // namespace kelvorin::app

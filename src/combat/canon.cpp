@@ -35,10 +35,10 @@ using platform::time::Time;
 namespace {
 
 constexpr const char* kProvider = "play.canon";
-// A record beyond these would make the volley rule absurd (millions of bullets a volley); they sit far
-// above anything the upgrades reach.
-constexpr float kMaxFireSpeed = 1000.f;
-constexpr float kMaxFirePower = 1e9f;
+// The record holds its fields within these; a record changed since it was loaded must not make the
+// volley rule absurd either.
+constexpr float kMaxFireSpeed = (float)record::DataGame::MaxFireSpeed;
+constexpr float kMaxFirePower = record::DataGame::MaxFirePower;
 
 core::Handle<Canon>& CurrentCanon() {
   static core::Handle<Canon> current;
@@ -99,7 +99,9 @@ float Canon::HorzExtent() const {
   return 5.f * 0.5625f;
 }
 
-gameplay::PlayController* Canon::Controller() { return PlayController.Get(); }
+gameplay::PlayController* Canon::Controller() {
+  return PlayController.Get();
+}
 
 void Canon::Reset() {
   core::Node* node = GetNode();
@@ -114,7 +116,8 @@ void Canon::Reset() {
     FirePower = std::isnan(FirePower) || FirePower <= 0.f ? 1.f : kMaxFirePower;
   }
   if (!(FireSpeed >= 1.f && FireSpeed <= kMaxFireSpeed)) {
-    log::Once(log::Level::Error, "canon.firespeed", "Canon: FireSpeed out of range in the record; the nearest sound value is used");
+    log::Once(log::Level::Error, "canon.firespeed",
+              "Canon: FireSpeed out of range in the record; the nearest sound value is used");
     FireSpeed = FireSpeed < 1.f ? 1.f : kMaxFireSpeed;
   }
 
@@ -193,15 +196,15 @@ void Canon::SpawnBullet(Vec3 position, int32_t num) {
     if (bullet->Picture && controller->BulletSprite) bullet->Picture->Sprite = controller->BulletSprite;
     copy->SetLocalScale({_canonScale, _canonScale, _canonScale});
     float width = bullet->Width();
-    copy->SetPosition({position.x - width * (float)(num - 1) * 0.5f + width * (float)i, position.y, position.z});
+    copy->SetPosition(
+        {position.x - width * (float)(num - 1) * 0.5f + width * (float)i, position.y, position.z});
     bullet->SetInfo(this, field->VertExtent);
   }
 }
 
 void Canon::Movement() {
   gameplay::PlayController* controller = Controller();
-  if (controller &&
-      (controller->GameStatus == Status::PLAYING || controller->GameStatus == Status::WAIT)) {
+  if (controller && (controller->GameStatus == Status::PLAYING || controller->GameStatus == Status::WAIT)) {
     core::Node* node = GetNode();
     Vec3 position = node->Position();
     if (Input::GetMouseButton(0)) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/mathf.hpp"
+
 namespace kelvorin::content {
 
 using platform::core::Vec2;
@@ -103,7 +105,7 @@ float BotSteering::AimAt(const BotField& field, size_t ball) const {
   const Path& path = _paths[ball];
   // Bullets meet the ball where it will be when they have climbed to it.
   float climb = std::max(field.Balls[ball].Position.y - field.MuzzleY, 0.f) / field.BulletSpeed;
-  int step = std::clamp((int)(climb / Step), 0, kSteps - 1);
+  int step = std::clamp(platform::core::Mathf::SaturateToInt(climb / Step), 0, kSteps - 1);
   return path.At[(size_t)step].x;
 }
 

@@ -21,12 +21,20 @@ using Sdf = std::function<float(Vec2)>;
 
 const Color Ink = Color::FromBytes(32, 22, 52);
 
-Color Rgb(int r, int g, int b, int a = 255) { return Color::FromBytes(r, g, b, a); }
-Color Scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Mix(Color a, Color b, float t) { return core::Mathf::Lerp(a, b, t); }
+Color Rgb(int r, int g, int b, int a = 255) {
+  return Color::FromBytes(r, g, b, a);
+}
+Color Scaled(Color c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color Mix(Color a, Color b, float t) {
+  return core::Mathf::Lerp(a, b, t);
+}
 
 // Signed distances in pixels, negative inside.
-float Circle(Vec2 p, Vec2 c, float r) { return (p - c).Magnitude() - r; }
+float Circle(Vec2 p, Vec2 c, float r) {
+  return (p - c).Magnitude() - r;
+}
 float Ellipse(Vec2 p, Vec2 c, Vec2 radii) {
   Vec2 q{(p.x - c.x) / radii.x, (p.y - c.y) / radii.y};
   return (q.Magnitude() - 1.f) * std::min(radii.x, radii.y);
@@ -49,8 +57,12 @@ float Convex(Vec2 p, const std::vector<Vec2>& pts) {
   }
   return d;
 }
-float Union(float a, float b) { return std::min(a, b); }
-float Inter(float a, float b) { return std::max(a, b); }
+float Union(float a, float b) {
+  return std::min(a, b);
+}
+float Inter(float a, float b) {
+  return std::max(a, b);
+}
 
 /// Fills the part of `shape` that also lies inside `clip`.
 void FillClipped(Image& image, const Sdf& clip, const Sdf& shape, Color color) {
@@ -126,7 +138,9 @@ Sdf BodyShape(int kind) {
 
 }  // namespace
 
-const CanonLook& Look(int model) { return Looks[(size_t)std::clamp(model, 0, 9)]; }
+const CanonLook& Look(int model) {
+  return Looks[(size_t)std::clamp(model, 0, 9)];
+}
 
 Image DrawCanonBody(int model) {
   const CanonLook& look = Look(model);
@@ -134,15 +148,20 @@ Image DrawCanonBody(int model) {
   Sdf body = BodyShape(look.Body);
   // The ring of the ringed model passes behind the body, then in front of it.
   Sdf ring = [](Vec2 p) { return std::fabs(Ellipse(p, {120, 96}, {116, 22})) - 6.f; };
-  if (look.Body == 9) FillClipped(image, [](Vec2 p) { return 96.f - p.y; }, ring, Scaled(look.Accent, 0.8f));
+  if (look.Body == 9)
+    FillClipped(
+        image, [](Vec2 p) { return 96.f - p.y; }, ring, Scaled(look.Accent, 0.8f));
 
   image.FillShape(body, look.Main);
   if (look.Body == 8)  // the flames burn from yellow at the tips to the body's red
-    FillClipped(image, body, [](Vec2 p) { return p.y - 72.f; }, look.Accent);
+    FillClipped(
+        image, body, [](Vec2 p) { return p.y - 72.f; }, look.Accent);
   if (look.Body != 8 && look.Body != 9 && look.Body != 7)
-    FillClipped(image, body, [](Vec2 p) { return std::fabs(p.y - 112.f) - 8.f; }, Scaled(look.Main, 0.7f));
+    FillClipped(
+        image, body, [](Vec2 p) { return std::fabs(p.y - 112.f) - 8.f; }, Scaled(look.Main, 0.7f));
   if (look.Body == 7)
-    FillClipped(image, body, [](Vec2 p) { return std::fabs(p.y - 104.f) - 10.f; }, Scaled(look.Main, 0.78f));
+    FillClipped(
+        image, body, [](Vec2 p) { return std::fabs(p.y - 104.f) - 10.f; }, Scaled(look.Main, 0.78f));
 
   {
     // Shade the silhouette only: lighter at the top, deeper at the bottom.
@@ -151,7 +170,12 @@ Image DrawCanonBody(int model) {
     shade.ShadeVertical(Color(1.f, 1.f, 1.f, 0.f), Color(0.f, 0.f, 0.f, 0.35f));
     image.Blit(shade, 0, 0, Color::Black());
   }
-  FillClipped(image, body, [](Vec2 p) { return Ellipse(p, {86, 44}, {46, 14}); }, Color(1.f, 1.f, 1.f, 0.38f));
+  FillClipped(
+      image, body,
+      [](Vec2 p) {
+        return Ellipse(p, {86, 44}, {46, 14});
+      },
+      Color(1.f, 1.f, 1.f, 0.38f));
 
   switch (look.Body) {
     case 0:
@@ -178,8 +202,12 @@ Image DrawCanonBody(int model) {
       image.FillCircle({168, 72}, 5, Color(1.f, 1.f, 1.f, 0.55f));
       break;
     case 6:
-      FillClipped(image, body, [](Vec2 p) { return Convex(p, {{120, 14}, {160, 58}, {120, 138}, {80, 58}}); },
-                  Color(1.f, 1.f, 1.f, 0.22f));
+      FillClipped(
+          image, body,
+          [](Vec2 p) {
+            return Convex(p, {{120, 14}, {160, 58}, {120, 138}, {80, 58}});
+          },
+          Color(1.f, 1.f, 1.f, 0.22f));
       break;
     case 7:
       image.FillCircle({62, 24}, 9, look.Accent);
@@ -188,12 +216,18 @@ Image DrawCanonBody(int model) {
       image.FillCircle({120, 104}, 11, Rgb(60, 170, 255));
       break;
     case 8:
-      FillClipped(image, body, [](Vec2 p) { return Ellipse(p, {120, 60}, {14, 30}); }, Rgb(255, 240, 160));
+      FillClipped(
+          image, body,
+          [](Vec2 p) {
+            return Ellipse(p, {120, 60}, {14, 30});
+          },
+          Rgb(255, 240, 160));
       break;
     case 9:
       for (Vec2 s : {Vec2{84, 58}, Vec2{150, 46}, Vec2{132, 84}, Vec2{96, 100}, Vec2{170, 80}})
         Star(image, s, 6, 2.5f, 4, 0.f, Color(1.f, 1.f, 1.f, 0.9f));
-      FillClipped(image, [](Vec2 p) { return p.y - 96.f; }, ring, look.Accent);
+      FillClipped(
+          image, [](Vec2 p) { return p.y - 96.f; }, ring, look.Accent);
       break;
   }
   image.Outline(6.f, Ink);
@@ -220,22 +254,31 @@ Image DrawCanonBarrel(int model) {
     Sdf tube;
     if (look.Body == 4)  // tapered
       tube = [=](Vec2 p) {
-        return Convex(p, {{cx - bw * 0.32f, top + 4.f}, {cx + bw * 0.32f, top + 4.f}, {cx + bw * 0.5f, (float)h},
+        return Convex(p, {{cx - bw * 0.32f, top + 4.f},
+                          {cx + bw * 0.32f, top + 4.f},
+                          {cx + bw * 0.5f, (float)h},
                           {cx - bw * 0.5f, (float)h}}) -
                4.f;
       };
     else
-      tube = [=](Vec2 p) { return RoundBox(p, {cx, top + bl * 0.5f + 4.f}, {bw * 0.5f, bl * 0.5f}, bw * 0.3f); };
+      tube = [=](Vec2 p) {
+        return RoundBox(p, {cx, top + bl * 0.5f + 4.f}, {bw * 0.5f, bl * 0.5f}, bw * 0.3f);
+      };
     image.FillShape(tube, look.Barrel);
-    FillClipped(image, tube, [=](Vec2 p) { return std::fabs(p.x - (cx - bw * 0.18f)) - bw * 0.12f; },
-                Color(1.f, 1.f, 1.f, 0.35f));
-    FillClipped(image, tube, [=](Vec2 p) { return std::fabs(p.x - (cx + bw * 0.3f)) - bw * 0.1f; },
-                Color(0.f, 0.f, 0.f, 0.22f));
+    FillClipped(
+        image, tube, [=](Vec2 p) { return std::fabs(p.x - (cx - bw * 0.18f)) - bw * 0.12f; },
+        Color(1.f, 1.f, 1.f, 0.35f));
+    FillClipped(
+        image, tube, [=](Vec2 p) { return std::fabs(p.x - (cx + bw * 0.3f)) - bw * 0.1f; },
+        Color(0.f, 0.f, 0.f, 0.22f));
     // Muzzle ring and a band halfway down, in the body's colour.
     float ring = look.Body == 4 ? bw * 0.36f : bw * 0.5f + 5.f;
     image.FillShape([=](Vec2 p) { return RoundBox(p, {cx, top + 10.f}, {ring, 9.f}, 6.f); }, look.Main);
-    image.FillShape([=](Vec2 p) { return RoundBox(p, {cx, top + bl * 0.45f}, {bw * 0.5f + 2.f, 5.f}, 3.f); },
-                    Scaled(look.Main, 0.8f));
+    image.FillShape(
+        [=](Vec2 p) {
+          return RoundBox(p, {cx, top + bl * 0.45f}, {bw * 0.5f + 2.f, 5.f}, 3.f);
+        },
+        Scaled(look.Main, 0.8f));
   }
   image.Outline(5.f, Ink);
   return image;
@@ -244,7 +287,7 @@ Image DrawCanonBarrel(int model) {
 Image DrawCanonWheel(int model) {
   const CanonLook& look = Look(model);
   const float r = look.WheelRadius * CanonPpu;
-  const int size = (int)(2.f * r) + 14;
+  const int size = core::Mathf::SaturateToInt(2.f * r) + 14;
   Image image(size, size);
   Vec2 c{(float)size * 0.5f, (float)size * 0.5f};
   image.FillCircle(c, r, Rgb(46, 40, 62));
@@ -314,10 +357,14 @@ Image DrawBullet(int index) {
       shape = [](Vec2 p) { return Convex(p, {{24, 8}, {36, 26}, {36, 76}, {12, 76}, {12, 26}}) - 3.f; };
       break;
     case 2:
-      shape = [](Vec2 p) { return Union(Ellipse(p, {24, 56}, {13, 22}), Convex(p, {{24, 8}, {35, 50}, {13, 50}})); };
+      shape = [](Vec2 p) {
+        return Union(Ellipse(p, {24, 56}, {13, 22}), Convex(p, {{24, 8}, {35, 50}, {13, 50}}));
+      };
       break;
     case 3:
-      shape = [](Vec2 p) { return Union(Circle(p, {24, 30}, 14), Convex(p, {{14, 34}, {34, 34}, {26, 80}, {22, 80}})); };
+      shape = [](Vec2 p) {
+        return Union(Circle(p, {24, 30}, 14), Convex(p, {{14, 34}, {34, 34}, {26, 80}, {22, 80}}));
+      };
       break;
     default:
       shape = [c](Vec2 p) { return RoundBox(p, c, {11, 32}, 11); };
@@ -326,8 +373,12 @@ Image DrawBullet(int index) {
   if (s.glow) image.FillRadialGradient(c, 40, s.core.WithAlpha(0.55f), s.core.WithAlpha(0.f));
   image.FillShape(shape, s.core);
   // A bright core towards the front of the shot.
-  FillClipped(image, shape, [](Vec2 p) { return Ellipse(p, {24, 36}, {6, 20}); },
-              Mix(s.core, Color::White(), s.glow ? 0.85f : 0.55f));
+  FillClipped(
+      image, shape,
+      [](Vec2 p) {
+        return Ellipse(p, {24, 36}, {6, 20});
+      },
+      Mix(s.core, Color::White(), s.glow ? 0.85f : 0.55f));
   if (!s.glow) {
     Image shade(W, H);
     shade.FillShape(shape, Color::White());
@@ -356,14 +407,24 @@ Image DrawBoss1Body() {
   image.FillShape(finL, Scaled(main, 0.75f));
   image.FillShape(finR, Scaled(main, 0.75f));
   image.FillShape(body, main);
-  FillClipped(image, body, [](Vec2 p) { return Ellipse(p, {170, 236}, {96, 56}); }, Rgb(200, 130, 245));
+  FillClipped(
+      image, body,
+      [](Vec2 p) {
+        return Ellipse(p, {170, 236}, {96, 56});
+      },
+      Rgb(200, 130, 245));
   {
     Image shade(340, 300);
     shade.FillShape(body, Color::White());
     shade.ShadeVertical(Color(1.f, 1.f, 1.f, 0.f), Color(0.f, 0.f, 0.f, 0.3f));
     image.Blit(shade, 0, 0, Color::Black());
   }
-  FillClipped(image, body, [](Vec2 p) { return Ellipse(p, {118, 96}, {46, 18}); }, Color(1.f, 1.f, 1.f, 0.3f));
+  FillClipped(
+      image, body,
+      [](Vec2 p) {
+        return Ellipse(p, {118, 96}, {46, 18});
+      },
+      Color(1.f, 1.f, 1.f, 0.3f));
   for (Vec2 s : {Vec2{96, 170}, Vec2{250, 160}, Vec2{232, 220}, Vec2{104, 226}})
     image.FillCircle(s, 10, Scaled(main, 0.7f));
   // Eye socket and mouth, filled by the eye and jaw slots.
@@ -397,7 +458,12 @@ Image DrawBossEye(bool open) {
     // A lid in the body's colour with the lashes' curve across it.
     Sdf lid = [c](Vec2 p) { return Ellipse(p, c, {54, 44}); };
     image.FillShape(lid, Rgb(120, 50, 190));
-    FillClipped(image, lid, [c](Vec2 p) { return std::fabs(Ellipse(p, c + Vec2(0, -30), {46, 40})) - 4.f; }, Ink);
+    FillClipped(
+        image, lid,
+        [c](Vec2 p) {
+          return std::fabs(Ellipse(p, c + Vec2(0, -30), {46, 40})) - 4.f;
+        },
+        Ink);
   }
   image.Outline(5.f, Ink);
   return image;
@@ -417,22 +483,38 @@ Image DrawBoss2Body() {
   for (int i = 0; i < 5; ++i) {
     float x = 64.f + 58.f * (float)i;
     float y = 104.f - (i == 2 ? 20.f : (i == 1 || i == 3 ? 10.f : 0.f));
-    image.FillShape([=](Vec2 p) { return Convex(p, {{x - 26, y + 30}, {x, y - 56}, {x + 26, y + 30}}) - 4.f; },
-                    Rgb(255, 214, 90));
+    image.FillShape(
+        [=](Vec2 p) {
+          return Convex(p, {{x - 26, y + 30}, {x, y - 56}, {x + 26, y + 30}}) - 4.f;
+        },
+        Rgb(255, 214, 90));
   }
   image.FillShape(shell, main);
   // Plates on the shell.
   for (int i = 0; i < 3; ++i)
-    FillClipped(image, shell,
-                [i](Vec2 p) { return Convex(p, {{110.f + 70.f * i, 210}, {140.f + 70.f * i, 230}, {140.f + 70.f * i, 262}, {110.f + 70.f * i, 280}, {80.f + 70.f * i, 262}, {80.f + 70.f * i, 230}}); },
-                Rgb(120, 230, 200));
+    FillClipped(
+        image, shell,
+        [i](Vec2 p) {
+          return Convex(p, {{110.f + 70.f * i, 210},
+                            {140.f + 70.f * i, 230},
+                            {140.f + 70.f * i, 262},
+                            {110.f + 70.f * i, 280},
+                            {80.f + 70.f * i, 262},
+                            {80.f + 70.f * i, 230}});
+        },
+        Rgb(120, 230, 200));
   {
     Image shade(360, 300);
     shade.FillShape(shell, Color::White());
     shade.ShadeVertical(Color(1.f, 1.f, 1.f, 0.f), Color(0.f, 0.f, 0.f, 0.32f));
     image.Blit(shade, 0, 0, Color::Black());
   }
-  FillClipped(image, shell, [](Vec2 p) { return Ellipse(p, {120, 104}, {56, 18}); }, Color(1.f, 1.f, 1.f, 0.3f));
+  FillClipped(
+      image, shell,
+      [](Vec2 p) {
+        return Ellipse(p, {120, 104}, {56, 18});
+      },
+      Color(1.f, 1.f, 1.f, 0.3f));
   for (float x : {126.f, 234.f}) {
     image.FillCircle({x, 150}, 30, Color::White());
     image.FillCircle({x + 4, 156}, 15, Rgb(20, 30, 40));
@@ -463,7 +545,8 @@ Image DrawBomb() {
   image.FillRoundedRect({33, 10, 14, 16}, 4, Rgb(90, 84, 110));
   image.Line({40, 12}, {50, 2}, 4.f, Rgb(160, 120, 80));
   image.FillCircle(c, 30, Rgb(48, 40, 64));
-  image.FillShape([c](Vec2 p) { return Inter(Circle(p, c, 30), std::fabs(p.y - 56.f) - 6.f); }, Rgb(235, 50, 70));
+  image.FillShape([c](Vec2 p) { return Inter(Circle(p, c, 30), std::fabs(p.y - 56.f) - 6.f); },
+                  Rgb(235, 50, 70));
   image.FillEllipse({30, 40}, {10, 7}, Color(1.f, 1.f, 1.f, 0.45f));
   image.Outline(4.f, Ink);
   Star(image, {51, 6}, 8, 3, 5, 0.2f, Rgb(255, 230, 90));

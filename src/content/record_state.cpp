@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/app/state_providers.hpp"
+#include "platform/core/mathf.hpp"
 #include "record/preference.hpp"
 
 namespace kelvorin::content {
@@ -29,8 +30,10 @@ std::optional<int64_t> WholeNumber(const Json& value, int64_t lo, int64_t hi) {
     v = value.AsInt();
   } else if (value.GetType() == Json::Type::Real) {
     double d = value.AsDouble();
-    if (!std::isfinite(d) || d != std::floor(d) || d < (double)lo || d > (double)hi) return std::nullopt;
-    v = (int64_t)d;
+    // 2^63 itself is beyond int64, though (double)INT64_MAX rounds to it.
+    if (!std::isfinite(d) || d != std::floor(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+      return std::nullopt;
+    v = platform::core::Mathf::SaturateToInt64(d);
   } else {
     return std::nullopt;
   }

@@ -14,6 +14,7 @@
 #include "content/record_state.hpp"
 #include "content/services_setup.hpp"
 #include "gameplay/play_controller.hpp"
+#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/stages.hpp"
 #include "platform/core/templates.hpp"
@@ -44,6 +45,7 @@
 namespace kelvorin::content {
 
 namespace core = platform::core;
+namespace Mathf = platform::core::Mathf;
 namespace pui = platform::ui;
 namespace style = dialog_style;
 using core::Color;
@@ -85,7 +87,8 @@ void RegisterShellSprites() {
         {{600.f, 760.f}, 36.f, Color::FromBytes(200, 130, 255), "3"},
     };
     for (const Ball& b : balls) {
-      Image ball((int)(b.radius * 2.f + 12.f), (int)(b.radius * 2.f + 12.f));
+      const int side = Mathf::SaturateToInt(b.radius * 2.f + 12.f);
+      Image ball(side, side);
       Vec2 c{b.radius + 6.f, b.radius + 6.f};
       ball.FillCircle(c, b.radius, b.color);
       ball.FillEllipse({c.x, c.y - b.radius * 0.45f}, {b.radius * 0.6f, b.radius * 0.3f},
@@ -94,7 +97,8 @@ void RegisterShellSprites() {
       float size = b.radius * 0.9f;
       ball.DrawText(b.number, {c.x, c.y - size * 0.62f}, platform::render::Fonts::Default(), size,
                     Color::White(), platform::render::TextAlign::Center, 4.f, style::OutlineDark);
-      image.Blit(ball, (int)(b.at.x - c.x), (int)(b.at.y - c.y), Color(1.f, 1.f, 1.f, 0.9f));
+      image.Blit(ball, Mathf::SaturateToInt(b.at.x - c.x), Mathf::SaturateToInt(b.at.y - c.y),
+                 Color(1.f, 1.f, 1.f, 0.9f));
     }
     return image;
   });

@@ -50,7 +50,7 @@ void BallsManager::SetLevelStats() {
   for (int32_t p = 0; p < n; ++p) {
     int32_t& entry = _normalSpawnBall[(size_t)p];
     if (entry == 0) entry = _currentLevel <= 3 ? 7 : _bigBallNumber[(size_t)Random::Range(0, 2)];
-    TotalBallInLevel += entry;
+    TotalBallInLevel = Mathf::AddSaturated(TotalBallInLevel, entry);
   }
   CurrentBall = 0;
 }

@@ -7,6 +7,7 @@
 #include "app/game_controller.hpp"
 #include "gameplay/frame_game.hpp"
 #include "gameplay/play_controller.hpp"
+#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/random/random.hpp"
@@ -17,6 +18,7 @@
 namespace kelvorin::gameplay {
 
 namespace core = platform::core;
+namespace Mathf = platform::core::Mathf;
 using app::DATA_RESOURCES;
 using platform::random::Random;
 
@@ -43,7 +45,8 @@ void Coin::OnTriggerEnter(core::Component& other) {
   _collected = true;
   core::Node* node = GetNode();
   FrameGame* frame = _frameGame.Get();
-  if (PlayController* play = frame ? frame->PlayController.Get() : nullptr) play->CurrentCoin += _coinValue;
+  if (PlayController* play = frame ? frame->PlayController.Get() : nullptr)
+    play->CurrentCoin = Mathf::AddSaturated(play->CurrentCoin, _coinValue);
 
   core::Node* effect = core::Templates::Instantiate(DATA_RESOURCES::PREFAB::TEXT_COIN, node->Parent());
   if (auto* text = effect ? effect->GetComponent<presentation::TextCoin>() : nullptr)

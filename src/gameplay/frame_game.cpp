@@ -176,7 +176,7 @@ void FrameGame::SplitBall(Ball* ball, core::Vec3 position) {
   core::Destroy(ball->GetNode());
   RemoveHandle(Balls, ball);
 
-  ++Data().NumBallShoot;
+  Data().NumBallShoot = Mathf::AddSaturated(Data().NumBallShoot, 1);
   if (presentation::AudioController* audio = app::GameController::AudioController.Get()) {
     audio->PlayVibrate();
     audio->PlayOneShot(DATA_RESOURCES::AUDIO::BALL_BREAK1);
@@ -297,7 +297,7 @@ void FrameGame::EndBoss() {
   for (const auto& bomb : BombBosss)
     if (bomb) core::Destroy(bomb->GetNode());
   BombBosss.clear();
-  ++Data().NumBossKill;
+  Data().NumBossKill = Mathf::AddSaturated(Data().NumBossKill, 1);
   if (play) play->NextLevel();
 }
 

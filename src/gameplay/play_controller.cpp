@@ -198,7 +198,7 @@ void PlayController::StartGame() {
     record::CannonStatus& status = data.CannonStatuses[(size_t)id];
     if (!status.IsOpen) status.NumTry = Mathf::Max(0, status.NumTry - 1);
   }
-  ++data.NumPlay;
+  data.NumPlay = Mathf::AddSaturated(data.NumPlay, 1);
 
   if (presentation::AudioController* audio = Audio())
     audio->PlayLoop(Random::Range(0, 2) == 1 ? DATA_RESOURCES::AUDIO::BACKGROUND
@@ -258,7 +258,7 @@ void PlayController::GameOver() {
     LogEvent("lose_game_survival", "score", (float)score);
     return;
   }
-  ++data.NumLose;
+  data.NumLose = Mathf::AddSaturated(data.NumLose, 1);
   LogEvent("lose_game", "time_play", _timePlay);
   if (data.NumLose >= 25)
     LogEvent("lose_game_25");

@@ -1,8 +1,13 @@
 #include "record/data_game.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/core/mathf.hpp"
+#include "platform/time/local_clock.hpp"
 
 namespace kelvorin::record {
 
@@ -41,25 +46,88 @@ void DataGame::WidenCannonStatuses() {
   CannonStatuses = std::move(widened);
 }
 
+namespace {
+
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+FieldRange Whole(const char* name, FieldRange::Member field, int64_t min, int64_t max,
+                 bool outsideToStart = false) {
+  return {name, field, min, max, 0.f, 0.f, outsideToStart};
+}
+FieldRange Real(const char* name, float DataGame::*field, float min, float max) {
+  return {name, field, 0, 0, min, max, false};
+}
+
+// The record's numeric fields in their declared order, each with the range a game keeps it in.
+const FieldRange kRanges[] = {
+    Whole("CurrenCanon", &DataGame::CurrenCanon, 0, DataGame::CannonCount - 1, true),
+    Whole("CannonStatuses.NumTry", &CannonStatus::NumTry, 0, kInt32Max),
+    Whole("CannonStatuses.Id", &CannonStatus::Id, 0, kInt32Max),  // held at the entry's index
+    Whole("Coin", &DataGame::Coin, 0, kInt32Max),
+    Real("CoinUpgradeSpeed", &DataGame::CoinUpgradeSpeed, DataGame::StartPrice, DataGame::MaxPrice),
+    Real("CoinUpgradePower", &DataGame::CoinUpgradePower, DataGame::StartPrice, DataGame::MaxPrice),
+    Whole("LastDay", &DataGame::LastDay, 0, kInt32Max),
+    Whole("LastOnlineTime", &DataGame::LastOnlineTime, 0, platform::time::MaxTicks),
+    Whole("DailyRewardCycleCount", &DataGame::DailyRewardCycleCount, 0, 6, true),
+    Whole("DailyRewardLastTime", &DataGame::DailyRewardLastTime, 0, platform::time::MaxTicks),
+    Whole("NumLose", &DataGame::NumLose, 0, kInt32Max),
+    Whole("NumBallShoot", &DataGame::NumBallShoot, 0, kInt32Max),
+    Whole("NumUpgradeSpeed", &DataGame::NumUpgradeSpeed, 0, kInt32Max),
+    Whole("NumBossKill", &DataGame::NumBossKill, 0, kInt32Max),
+    Whole("NumPlay", &DataGame::NumPlay, 0, kInt32Max),
+    Whole("HighScore", &DataGame::HighScore, 0, kInt32Max),
+    Whole("HighPercent", &DataGame::HighPercent, 0, 100),
+    Whole("CurrentLevel", &DataGame::CurrentLevel, 0, DataGame::MaxLevelIndex),
+    Real("FirePower", &DataGame::FirePower, 0.1f, DataGame::MaxFirePower),
+    Whole("FireSpeed", &DataGame::FireSpeed, 1, DataGame::MaxFireSpeed),
+};
+
+template <class T>
+T Held(T value, const FieldRange& range, T start) {
+  if constexpr (std::is_same_v<T, float>) {
+    if (std::isnan(value)) return start;
+    if (value >= range.MinReal && value <= range.MaxReal) return value;
+    if (range.OutsideToStart) return start;
+    return value < range.MinReal ? range.MinReal : range.MaxReal;
+  } else {
+    if (value >= range.Min && value <= range.Max) return value;
+    if (range.OutsideToStart) return start;
+    return (T)(value < range.Min ? range.Min : range.Max);
+  }
+}
+
+}  // namespace
+
+std::span<const FieldRange> DataGame::Ranges() {
+  return kRanges;
+}
+
 std::vector<const char*> DataGame::HoldInRange() {
   const DataGame start;
   std::vector<const char*> changed;
   auto hold = [&changed](auto& field, auto value, const char* name) {
     if (field == value) return;
     field = value;
-    changed.push_back(name);
+    if (changed.empty() || std::string_view(changed.back()) != name) changed.push_back(name);
   };
-  hold(Coin, Coin < 0 ? 0 : Coin, "Coin");
-  hold(HighScore, HighScore < 0 ? 0 : HighScore, "HighScore");
-  hold(HighPercent, Mathf::Clamp(HighPercent, 0, 100), "HighPercent");
-  hold(CurrentLevel, Mathf::Clamp(CurrentLevel, 0, MaxLevelIndex), "CurrentLevel");
-  hold(FireSpeed, FireSpeed < 1 ? 1 : FireSpeed, "FireSpeed");
-  // NaN compares false both ways, so these tests also catch it.
-  if (!(FirePower > 0.f)) hold(FirePower, 1.0f, "FirePower");
-  if (!(CoinUpgradeSpeed >= start.CoinUpgradeSpeed))
-    hold(CoinUpgradeSpeed, start.CoinUpgradeSpeed, "CoinUpgradeSpeed");
-  if (!(CoinUpgradePower >= start.CoinUpgradePower))
-    hold(CoinUpgradePower, start.CoinUpgradePower, "CoinUpgradePower");
+  for (const FieldRange& range : kRanges) {
+    std::visit(
+        [&](auto member) {
+          using Member = decltype(member);
+          if constexpr (std::is_same_v<Member, int32_t CannonStatus::*>) {
+            const CannonStatus fresh;
+            for (size_t i = 0; i < CannonStatuses.size(); ++i) {
+              CannonStatus& entry = CannonStatuses[i];
+              int32_t held = member == &CannonStatus::Id ? (int32_t)std::min<size_t>(i, (size_t)kInt32Max)
+                                                         : Held(entry.*member, range, fresh.*member);
+              hold(entry.*member, held, range.Name);
+            }
+          } else {
+            hold(this->*member, Held(this->*member, range, start.*member), range.Name);
+          }
+        },
+        range.Field);
+  }
   return changed;
 }
 

@@ -190,7 +190,18 @@ struct FieldReader {
 
   template <class T>
   void ReadScalar(const char* name, pugi::xml_node element, T& value) const {
-    std::string_view text = Trim(element.text().get());
+    // The value is the element's whole text: runs of it split by comments, and CDATA sections, join up,
+    // so the value written back at the next save is the one stored. Markup inside a value is not a value.
+    std::string whole;
+    for (pugi::xml_node part : element.children()) {
+      if (part.type() == pugi::node_pcdata || part.type() == pugi::node_cdata) {
+        whole += part.value();
+      } else if (part.type() == pugi::node_element) {
+        problems->push_back(path + name + ": holds the element " + Quote(part.name()) + ", not a value");
+        return;
+      }
+    }
+    std::string_view text = Trim(whole);
     if (!Parse(text, value))
       problems->push_back(path + name + ": " + Quote(text) + " is not " + TypeName(value));
   }

@@ -201,7 +201,8 @@ void MenuUI::SetPriceUpgradePower(int32_t price) {
 }
 
 void MenuUI::PaintUpgrade(pui::Button* button, pui::Image* coinImage, core::Node* glow, int32_t price) {
-  bool affordable = Data().Coin >= price;
+  // A price that no longer fits a coin balance reads as the largest one, and no balance pays it.
+  bool affordable = price < INT32_MAX && Data().Coin >= price;
   core::Color faded = core::Color::White().WithAlpha(affordable ? 1.f : 0.5f);
   if (button) {
     if (pui::Text* label = button->GetNode()->GetComponentInChildren<pui::Text>(true)) {
@@ -219,7 +220,8 @@ void MenuUI::UpgradeSpeed() {
   record::DataGame& data = Data();
   float& stored = CheckedPrice(data.CoinUpgradeSpeed, "CoinUpgradeSpeed");
   int32_t price = PriceOf(stored);
-  if (data.Coin >= price) {
+  if (record::DataGame::IsPayablePrice(stored) && data.Coin >= price &&
+      data.FireSpeed < record::DataGame::MaxFireSpeed) {
     data.FireSpeed = AddSaturated(data.FireSpeed, 1);
     data.Coin -= price;
     stored += stored * 0.1f;
@@ -237,7 +239,8 @@ void MenuUI::UpgradePower() {
   record::DataGame& data = Data();
   float& stored = CheckedPrice(data.CoinUpgradePower, "CoinUpgradePower");
   int32_t price = PriceOf(stored);
-  if (data.Coin >= price) {
+  if (record::DataGame::IsPayablePrice(stored) && data.Coin >= price &&
+      data.FirePower < record::DataGame::MaxFirePower) {
     data.FirePower += 0.1f;
     data.Coin -= price;
     stored += stored * 0.1f;

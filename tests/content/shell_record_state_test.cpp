@@ -49,6 +49,11 @@ TEST(ShellRecordState, ValuesTakeTheFieldsFormsAndRefuseOthers) {
       {"Coin", "2147483648", false},
       {"Coin", "\"2500\"", false},
       {"LastOnlineTime", "639336168000000000", true},
+      // Beyond int64 as a number: refused, never converted.
+      {"LastOnlineTime", "9223372036854775808", false},
+      {"LastOnlineTime", "-1e19", false},
+      {"LastOnlineTime", "1e300", false},
+      {"NumTry", "1", false},
       {"FirePower", "2.5", true},
       {"FirePower", "1e39", false},
       {"IsMusic", "false", true},

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <type_traits>
+#include <variant>
 
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
+#include "platform/time/local_clock.hpp"
 #include "record/data_game.hpp"
 #include "record/data_game_xml.hpp"
 #include "record/preference.hpp"
@@ -174,10 +177,22 @@ TEST_F(RecordTest, EveryFieldRoundTrips) {
   d.FirePower = 1.1f;
   d.FireSpeed = 12;
 
+  // The document carries any value of a field's type; the record's ranges are held beside it.
   std::string text = DataGameXml::Write(d);
   EXPECT_NE(text.find("<FirePower>1.1</FirePower>"), std::string::npos);
   EXPECT_NE(text.find("<CoinUpgradePower>0.33333334</CoinUpgradePower>"), std::string::npos);
   EXPECT_NE(text.find("<Coin>-12</Coin>"), std::string::npos);
+  DataGame read;
+  EXPECT_TRUE(DataGameXml::Read(text, read).empty());
+  EXPECT_EQ(read, d);
+
+  // A record within its ranges loads exactly as stored.
+  d.Coin = 12;
+  d.CoinUpgradePower = 100.f / 3.f;
+  d.LastDay = 3;
+  d.DailyRewardLastTime = 639'012'345'678'901'235;
+  d.CannonStatuses[10].Id = 10;
+  text = DataGameXml::Write(d);
   EXPECT_EQ(LoadFrom(text), d);
   EXPECT_EQ(Store.GetString("Kelvorin"), text);  // a clean load does not rewrite the store
   EXPECT_TRUE(Errors.empty());
@@ -199,13 +214,13 @@ TEST_F(RecordTest, LoadCases) {
   const DataGame start;
   const std::vector<LoadCase> cases = {
       {"four cannons are widened to ten",
-       "<CannonStatuses>" + Cannon(true, 0, 0) + Cannon(false, 2, 1) + Cannon(true, 1, 7) +
+       "<CannonStatuses>" + Cannon(true, 0, 0) + Cannon(false, 2, 1) + Cannon(true, 1, 2) +
            Cannon(false, 0, 3) + "</CannonStatuses>",
        [](const DataGame& d) {
          ASSERT_EQ(d.CannonStatuses.size(), 10u);
          EXPECT_EQ(d.CannonStatuses[0], (CannonStatus{true, 0, 0}));
          EXPECT_EQ(d.CannonStatuses[1], (CannonStatus{false, 2, 1}));
-         EXPECT_EQ(d.CannonStatuses[2], (CannonStatus{true, 1, 7}));  // stored entries are kept as they are
+         EXPECT_EQ(d.CannonStatuses[2], (CannonStatus{true, 1, 2}));  // stored entries are kept as they are
          EXPECT_EQ(d.CannonStatuses[3], (CannonStatus{false, 0, 3}));
          for (int i = 4; i < 10; ++i) EXPECT_EQ(d.CannonStatuses[i], (CannonStatus{false, 0, i}));
        }},
@@ -257,19 +272,28 @@ TEST_F(RecordTest, LoadCases) {
        }},
       {"elements are matched by name in any order; unknown ones are skipped",
        "<FireSpeed>9</FireSpeed><FutureField><x>1</x></FutureField><CurrenCanon>3</CurrenCanon>"
-       "<FirePower> 2.5 </FirePower><IsMusic>0</IsMusic><LastOnlineTime>-5</LastOnlineTime>",
+       "<FirePower> 2.5 </FirePower><IsMusic>0</IsMusic><LastOnlineTime>5</LastOnlineTime>",
        [](const DataGame& d) {
          EXPECT_EQ(d.FireSpeed, 9);
          EXPECT_EQ(d.CurrenCanon, 3);
          EXPECT_EQ(d.FirePower, 2.5f);
          EXPECT_FALSE(d.IsMusic);
-         EXPECT_EQ(d.LastOnlineTime, -5);
+         EXPECT_EQ(d.LastOnlineTime, 5);
        }},
-      {"the written special float forms read back",
-       "<FirePower>INF</FirePower><CoinUpgradeSpeed>1E+20</CoinUpgradeSpeed>",
+      {"a value is the whole text of its element, comments skipped and CDATA included",
+       "<Coin>1<!--x-->69</Coin><HighScore>16<![CDATA[9]]></HighScore><NumLose><![CDATA[ 4 ]]></NumLose>"
+       "<IsMusic>fa<!-- -->lse</IsMusic><DoneMi><boolean>tr<![CDATA[ue]]></boolean></DoneMi>",
        [](const DataGame& d) {
-         EXPECT_TRUE(std::isinf(d.FirePower));
-         EXPECT_EQ(d.CoinUpgradeSpeed, 1e20f);
+         EXPECT_EQ(d.Coin, 169);
+         EXPECT_EQ(d.HighScore, 169);
+         EXPECT_EQ(d.NumLose, 4);
+         EXPECT_FALSE(d.IsMusic);
+         EXPECT_EQ(d.DoneMi, (std::vector<bool>{true, false, false, false}));
+       }},
+      {"floats in exponent form", "<FirePower>1.5E+1</FirePower><CoinUpgradeSpeed>2E+3</CoinUpgradeSpeed>",
+       [](const DataGame& d) {
+         EXPECT_EQ(d.FirePower, 15.f);
+         EXPECT_EQ(d.CoinUpgradeSpeed, 2000.f);
        }},
   };
   for (const LoadCase& c : cases) {
@@ -308,6 +332,12 @@ TEST_F(RecordTest, BadInputKeepsBackupAndStartValues) {
          EXPECT_EQ(d.CurrentLevel, 12);
          EXPECT_EQ(d.NumLose, 7);
        }},
+      {"markup inside a value is not a value",
+       Document("<Coin>1<b>2</b></Coin><CurrentLevel>3</CurrentLevel>"),
+       [](const DataGame& d) {
+         EXPECT_EQ(d.Coin, 1000);
+         EXPECT_EQ(d.CurrentLevel, 3);
+       }},
       {"numbers beyond their type keep start values",
        Document("<Coin>99999999999</Coin><HighScore>-2147483649</HighScore><FirePower>1e99</FirePower>"
                 "<LastOnlineTime>9223372036854775808</LastOnlineTime><DailyRewardLastTime>-1</"
@@ -317,7 +347,7 @@ TEST_F(RecordTest, BadInputKeepsBackupAndStartValues) {
          EXPECT_EQ(d.HighScore, 0);
          EXPECT_EQ(d.FirePower, 1.0f);
          EXPECT_EQ(d.LastOnlineTime, 0);
-         EXPECT_EQ(d.DailyRewardLastTime, -1);
+         EXPECT_EQ(d.DailyRewardLastTime, 0);  // read, then held in its range
        }},
       {"a wrong-form list entry takes the entry default",
        Document(
@@ -420,22 +450,59 @@ TEST(DataGameTest, HoldInRangeBringsUnreachableValuesToTheNearestSoundOnes) {
          EXPECT_EQ(d.FirePower, 1.0f);
          EXPECT_EQ(d.FireSpeed, 1);
        },
-       {"FireSpeed", "FirePower", "CoinUpgradeSpeed", "CoinUpgradePower"}},
+       {"CoinUpgradeSpeed", "CoinUpgradePower", "FirePower", "FireSpeed"}},
       // Values a long game does reach stay exactly as they are.
       {"far but reachable values",
        [](DataGame& d) {
          d.Coin = INT_MAX;
          d.CurrentLevel = DataGame::MaxLevelIndex;
          d.HighPercent = 100;
-         d.CoinUpgradeSpeed = 1e20f;
-         d.FirePower = INFINITY;
+         d.CoinUpgradeSpeed = DataGame::MaxPrice;
+         d.FirePower = DataGame::MaxFirePower;
+         d.FireSpeed = DataGame::MaxFireSpeed;
+         d.NumPlay = INT_MAX;
        },
        [](const DataGame& d) {
          EXPECT_EQ(d.Coin, INT_MAX);
-         EXPECT_EQ(d.CoinUpgradeSpeed, 1e20f);
-         EXPECT_TRUE(std::isinf(d.FirePower));
+         EXPECT_EQ(d.CoinUpgradeSpeed, DataGame::MaxPrice);
+         EXPECT_EQ(d.FirePower, DataGame::MaxFirePower);
+         EXPECT_EQ(d.NumPlay, INT_MAX);
        },
        {}},
+      // Beyond them the coin arithmetic of a run would overflow.
+      {"fire beyond every upgrade, prices no balance pays",
+       [](DataGame& d) {
+         d.FirePower = INFINITY;
+         d.FireSpeed = INT_MAX;
+         d.CoinUpgradeSpeed = 1e38f;
+         d.CoinUpgradePower = INFINITY;
+       },
+       [](const DataGame& d) {
+         EXPECT_EQ(d.FirePower, DataGame::MaxFirePower);
+         EXPECT_EQ(d.FireSpeed, DataGame::MaxFireSpeed);
+         EXPECT_EQ(d.CoinUpgradeSpeed, DataGame::MaxPrice);
+         EXPECT_EQ(d.CoinUpgradePower, DataGame::MaxPrice);
+       },
+       {"CoinUpgradeSpeed", "CoinUpgradePower", "FirePower", "FireSpeed"}},
+      {"ids and calendar days without a nearer meaning start over; cannon ids follow their index",
+       [](DataGame& d) {
+         d.CurrenCanon = 12;
+         d.DailyRewardCycleCount = -1;
+         d.CannonStatuses[3].Id = 9;
+         d.CannonStatuses[4].NumTry = -2;
+         d.LastDay = -5;
+         d.LastOnlineTime = INT64_MAX;
+       },
+       [](const DataGame& d) {
+         EXPECT_EQ(d.CurrenCanon, 0);
+         EXPECT_EQ(d.DailyRewardCycleCount, 0);
+         EXPECT_EQ(d.CannonStatuses[3].Id, 3);
+         EXPECT_EQ(d.CannonStatuses[4].NumTry, 0);
+         EXPECT_EQ(d.LastDay, 0);
+         EXPECT_EQ(d.LastOnlineTime, platform::time::MaxTicks);
+       },
+       {"CurrenCanon", "CannonStatuses.NumTry", "CannonStatuses.Id", "LastDay", "LastOnlineTime",
+        "DailyRewardCycleCount"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -445,6 +512,98 @@ TEST(DataGameTest, HoldInRangeBringsUnreachableValuesToTheNearestSoundOnes) {
     c.check(d);
     EXPECT_EQ(std::vector<std::string>(changed.begin(), changed.end()), c.changed);
     EXPECT_TRUE(d.HoldInRange().empty());
+  }
+}
+
+// The upgrade ceiling comes from the menu's own arithmetic: 195 upgrades from a price of 20, each a tenth
+// dearer, before a price no longer fits a coin balance.
+TEST(DataGameTest, TheHighestFireIsWhatEveryPayableUpgradeGives) {
+  EXPECT_EQ(DataGame::MaxUpgrades, 195);
+  EXPECT_EQ(DataGame::MaxFireSpeed, 200);
+  float price = 20.f, power = 1.f;
+  for (int i = 0; i < DataGame::MaxUpgrades; ++i) {
+    EXPECT_TRUE(DataGame::IsPayablePrice(price)) << i;
+    price += price * 0.1f;
+    power += 0.1f;
+  }
+  EXPECT_FALSE(DataGame::IsPayablePrice(price));
+  EXPECT_EQ(price, DataGame::MaxPrice);
+  EXPECT_EQ(power, DataGame::MaxFirePower);
+  EXPECT_NEAR(DataGame::MaxFirePower, 20.5f, 1e-3f);
+}
+
+// Every numeric field of the table, stored at each extreme a damaged or hand-edited save may hold: it loads
+// within its range, and the save after it stores the held value. (The store's own part is above; a whole
+// game with such saves is played end to end.)
+TEST(DataGameTest, EveryFieldIsHeldInItsRangeFromEveryExtreme) {
+  const std::vector<std::string> extremes = {"-1",
+                                             "0",
+                                             "2147483647",
+                                             "-2147483648",
+                                             "9223372036854775807",
+                                             "-9223372036854775808",
+                                             "NaN",
+                                             "INF",
+                                             "-INF",
+                                             "1e38",
+                                             "3.4e38",
+                                             "-1e38",
+                                             "1e-45"};
+  const DataGame start;
+  for (const FieldRange& range : DataGame::Ranges()) {
+    const std::string name = range.Name;
+    const bool cannon = name.rfind("CannonStatuses.", 0) == 0;
+    const std::string element = cannon ? name.substr(15) : name;
+    std::vector<std::string> values = extremes;
+    if (range.IsReal()) {
+      values.push_back(std::to_string(range.MinReal));
+      values.push_back(std::to_string(range.MaxReal));
+    } else {
+      values.push_back(std::to_string(range.Min));
+      values.push_back(std::to_string(range.Max));
+      values.push_back(std::to_string(range.Max + 1));
+    }
+    for (const std::string& value : values) {
+      SCOPED_TRACE(name + " = " + value);
+      std::string body = "<" + element + ">" + value + "</" + element + ">";
+      if (cannon)
+        body = "<CannonStatuses><CannonStatus>" + body + "</CannonStatus><CannonStatus>" + body +
+               "</CannonStatus></CannonStatuses>";
+      // What a load does, then what a save stores.
+      DataGame loaded;
+      DataGameXml::Read(Document(body), loaded);
+      loaded.WidenCannonStatuses();
+      loaded.HoldInRange();
+      DataGame stored;
+      ASSERT_TRUE(DataGameXml::Read(DataGameXml::Write(loaded), stored).empty());
+      EXPECT_EQ(stored, loaded);
+      EXPECT_TRUE(stored.HoldInRange().empty());
+      std::visit(
+          [&](auto member) {
+            using Member = decltype(member);
+            if constexpr (std::is_same_v<Member, int32_t CannonStatus::*>) {
+              for (size_t i = 0; i < 2; ++i) {
+                int64_t v = stored.CannonStatuses[i].*member;
+                if (member == &CannonStatus::Id) {
+                  EXPECT_EQ(v, (int64_t)i);
+                } else {
+                  EXPECT_GE(v, range.Min);
+                  EXPECT_LE(v, range.Max);
+                }
+              }
+            } else if constexpr (std::is_same_v<Member, float DataGame::*>) {
+              float v = stored.*member;
+              EXPECT_GE(v, range.MinReal);
+              EXPECT_LE(v, range.MaxReal);
+              if (value == "NaN") EXPECT_EQ(v, start.*member);
+            } else {
+              int64_t v = stored.*member;
+              EXPECT_GE(v, range.Min);
+              EXPECT_LE(v, range.Max);
+            }
+          },
+          range.Field);
+    }
   }
 }
 

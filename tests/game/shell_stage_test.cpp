@@ -187,18 +187,20 @@ TEST_F(ShellStageTest, PauseAndQuitStampTheTimeResumeOnlySaves) {
 class ShellRecordTest : public testing::ShellTest {};
 
 TEST_F(ShellRecordTest, TheRootStartsADamagedRecordFromSoundValues) {
-  record::DataGame& data = record::Preference::Instance().DataGame;
-  data.Coin = -50;
-  data.CurrentLevel = -3;
+  record::DataGame damaged;
+  damaged.Coin = -50;
+  damaged.CurrentLevel = -3;
+  ASSERT_TRUE(Store.SetString("Kelvorin", record::DataGameXml::Write(damaged)));
   {
     core::Scene::BuildScope scope;
     core::CreateNode("GameController")->AddComponent<GameController>();
   }
+  record::DataGame& data = record::Preference::Instance().DataGame;
   EXPECT_EQ(data.Coin, 0);
   EXPECT_EQ(data.CurrentLevel, 0);
   EXPECT_TRUE(
-      Logged("GameController: the saved record held values no game can reach (Coin, CurrentLevel); "
-             "the nearest sound values are used"));
+      Logged("Preference: the saved record held values outside their ranges (Coin, CurrentLevel), which are "
+             "brought into range; the stored text is kept under \"Kelvorin.backup-1\""));
 }
 
 TEST_F(ShellStageTest, QuitFromAnotherStageStillStampsAndSaves) {

@@ -30,6 +30,27 @@ inline int64_t SaturateToInt64(double v) {
   return static_cast<int64_t>(v);
 }
 
+/// v held in the range of int32.
+inline int32_t ClampToInt(int64_t v) {
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(v);
+}
+
+/// a + b, saturating at the ends of int32 instead of wrapping: the way counters, coins and scores add up.
+inline int32_t AddSaturated(int32_t a, int64_t b) {
+  // Far beyond any int32 sum; keeps the 64-bit addition itself from overflowing.
+  constexpr int64_t kReach = int64_t{1} << 33;
+  return ClampToInt((int64_t)a + (b < -kReach ? -kReach : (b > kReach ? kReach : b)));
+}
+
+/// a + b, saturating at the ends of int64.
+inline int64_t AddSaturated64(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
 /// Nearest integer, halves to even (0.5 → 0, 1.5 → 2, −2.5 → −2), saturating.
 inline int32_t RoundToInt(float v) {
   return SaturateToInt(std::nearbyint((double)v));
