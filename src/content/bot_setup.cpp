@@ -27,7 +27,8 @@ std::optional<int64_t> ParseRuns(std::string_view value) {
 void RegisterBotFlags() {
   papp::Options::RegisterFlag(
       "--bot", false, [](std::string_view) { return std::string(); },
-      "the autoplayer plays: starts runs, aims, dodges, answers dialogs, buys upgrades; one JSON line a run");
+      "the autoplayer plays: starts runs, aims, dodges, answers dialogs, buys upgrades; one JSON line a run",
+      "", papp::FlagUse::Driver);
   papp::Options::RegisterFlag(
       "--bot-videos", false, [](std::string_view) { return std::string(); },
       "the autoplayer takes the video in dialogs that offer one");

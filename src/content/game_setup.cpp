@@ -2,8 +2,8 @@
 
 #include "content/bot_setup.hpp"
 #include "content/content.hpp"
+#include "content/replay_checks.hpp"
 #include "content/services_setup.hpp"
-
 #include "platform/core/scene.hpp"
 #include "platform/core/stages.hpp"
 #include "platform/ui/canvas.hpp"
@@ -46,6 +46,7 @@ void InstallGame(platform::app::Application& application) {
   // The areas' stages and templates; the shell's loading stage replaces the one above.
   RegisterAll();
   InstallBot(application);
+  RegisterReplayChecks();
   application.OnStart([] {
     // The save folder is set by now; a first start stores the start record here.
     record::Preference::Instance();

@@ -29,16 +29,19 @@ struct Flag {
   const char* name;
   const char* valueName;
   const char* help;
+  papp::FlagUse use;
 };
 
 constexpr Flag kFlags[] = {
     {"--ads", "MODE",
-     "simulated rewarded videos: watch (window default), instant (headless default), skip, error, none"},
-    {"--notch", "PX", "the screen cut-out height the device reports (default 0)"},
-    {"--events", "FILE",
-     "append analytics events, statistics calls and opened addresses to FILE as JSON lines"},
-    {"--offline", "", "game services sign-in fails"},
-    {"--host-activity-frame", "N", "the host activity appears from frame N on (default 0)"},
+     "simulated rewarded videos: watch (window default), instant (headless default), skip, error, none",
+     papp::FlagUse::Play},
+    {"--notch", "PX", "the screen cut-out height the device reports (default 0)", papp::FlagUse::Play},
+    {"--events", "FILE", "append analytics events, statistics calls and opened addresses to FILE as JSON lines",
+     papp::FlagUse::Output},
+    {"--offline", "", "game services sign-in fails", papp::FlagUse::Play},
+    {"--host-activity-frame", "N", "the host activity appears from frame N on (default 0)",
+     papp::FlagUse::Play},
 };
 
 bridge::StandInOptions OptionsFrom(const papp::Options& options) {
@@ -92,7 +95,7 @@ void RegisterServiceFlags() {
           std::string prefix = name + ": ";
           return error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error;
         },
-        f.help, f.valueName);
+        f.help, f.valueName, f.use);
   }
 }
 
@@ -100,7 +103,7 @@ void InstallServices(papp::Application& application) {
   application.OnStart([&application] {
     InstallConfigValues();
     const papp::Options& options = application.GetOptions();
-    bool windowed = !options.Headless && !options.NoRender;
+    bool windowed = options.PlaysWindowed();
     bridge::InstallDesktopStandIns(OptionsFrom(options), windowed,
                                    services::ConfigValues::Get().HostActivityClass);
     if (const bridge::DesktopStandIns* s = bridge::CurrentDesktopStandIns()) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
@@ -183,6 +186,57 @@ TEST_F(InputTest, KeysByNameAndLostFocus) {
   EXPECT_FALSE(Input::GetMouseButton(0));
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_TRUE(Input::GetKeyUp("Escape"));
+}
+
+TEST_F(InputTest, ATapSeesEveryQueuedEventWithTheFrameItReachesAndABlockStopsLiveInput) {
+  std::vector<std::pair<InputEvent, int64_t>> seen;
+  Input::SetTap([&seen](const InputEvent& e, int64_t frame) { seen.emplace_back(e, frame); });
+  Input::InjectPress({100.f, 200.f});
+  Input::InjectRelease();  // waits a frame behind the press, but is queued (and tapped) now
+  Frame();
+  Input::InjectKey("Escape", true);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 10;
+  motion.motion.y = 20;
+  Input::HandleEvent(motion);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].first.Type, InputEvent::Kind::Press);
+  EXPECT_EQ(seen[0].second, 0);
+  EXPECT_EQ(seen[1].first.Type, InputEvent::Kind::Release);
+  EXPECT_FALSE(seen[1].first.Positioned);
+  EXPECT_EQ(seen[1].second, 0);
+  EXPECT_EQ(seen[2].first.Type, InputEvent::Kind::Key);
+  EXPECT_EQ(seen[2].second, 1);
+  EXPECT_EQ(seen[3].first.Type, InputEvent::Kind::Move);
+
+  // While blocked only Queue feeds the frames, and it takes only events a source could make.
+  Frame();
+  Frame();
+  Input::SetLiveInputBlocked(true);
+  seen.clear();
+  Input::InjectPress({300.f, 300.f});
+  Input::HandleEvent(MouseButton(true, 5, 5));
+  EXPECT_TRUE(seen.empty());
+  InputEvent press;
+  press.Type = InputEvent::Kind::Press;
+  press.Design = press.Window = {50.f, 60.f};
+  EXPECT_TRUE(Input::Queue(press));
+  InputEvent bad = press;
+  bad.Button = 3;
+  EXPECT_FALSE(Input::Queue(bad));
+  bad = press;
+  bad.Design.x = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_FALSE(Input::Queue(bad));
+  InputEvent key;
+  key.Type = InputEvent::Kind::Key;
+  key.Scancode = SDL_NUM_SCANCODES;
+  EXPECT_FALSE(Input::Queue(key));
+  Frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  ExpectNear(Input::DesignPosition(), {50.f, 60.f});
+  EXPECT_EQ(Input::FramesBegun(), 4);
+  EXPECT_EQ(seen.size(), 1u);
 }
 
 }  // namespace

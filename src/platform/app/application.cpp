@@ -6,8 +6,12 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/app/build_version.hpp"
 #include "platform/app/node_query.hpp"
 #include "platform/app/open_url.hpp"
+#include "platform/app/replay_digests.hpp"
+#include "platform/app/replay_player.hpp"
+#include "platform/app/replay_recorder.hpp"
 #include "platform/app/scenario_runner.hpp"
 #include "platform/app/state_providers.hpp"
 #include "platform/audio/audio.hpp"
@@ -75,6 +79,16 @@ void Application::OnStart(std::function<void()> callback) {
   _startCallbacks.push_back(std::move(callback));
 }
 
+void Application::UseReplay(std::unique_ptr<ReplayPlayer> player) {
+  assert(!_started && "a replay is chosen before Start");
+  _player = std::move(player);
+}
+
+void Application::SetRecordFile(std::filesystem::path file) {
+  assert(!_started && "the recording is chosen before Start");
+  _options.RecordFile = std::move(file);
+}
+
 void Application::SetScenarioOutput(std::ostream& out, std::ostream& err) {
   _out = &out;
   _err = &err;
@@ -108,9 +122,24 @@ bool Application::Start() {
     _runner =
         std::make_unique<ScenarioRunner>(std::move(*script), _options.ScriptFile.string(), *_out, *_err);
   }
+  if (_player) {
+    if (std::string problem = _player->CheckParts(); !problem.empty()) {
+      Fail(2, problem);
+      return false;
+    }
+  }
   if (_window && !HasDisplay()) {
     Fail(1, "no display to open a window on; run with --headless (add --no-render to draw nothing)");
     return false;
+  }
+  if (!_options.RecordFile.empty()) {
+    _recorder = std::make_unique<ReplayRecorder>();
+    std::string error;
+    if (!_recorder->Open(_options.RecordFile, error)) {
+      _recorder.reset();
+      Fail(2, "--record: " + _options.RecordFile.string() + " " + error);
+      return false;
+    }
   }
 
   g_current = this;
@@ -122,6 +151,9 @@ bool Application::Start() {
   time::Time::Reset();
   if (_options.NowTicks)
     time::LocalClock::Start(*_options.NowTicks);
+  else if (_recorder)
+    // A recorded run reads its clock from the frames, as its replay will.
+    time::LocalClock::Start(time::LocalClock::RealNowTicks());
   else
     time::LocalClock::Reset();
   if (_options.SafeArea) {
@@ -132,6 +164,11 @@ bool Application::Start() {
   if (!OpenScreen()) {
     _shutDown = true;
     g_current = nullptr;
+    if (_recorder) {
+      _recorder.reset();
+      std::error_code ec;
+      std::filesystem::remove(_options.RecordFile, ec);
+    }
     return false;
   }
   if (_options.Headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -148,8 +185,37 @@ bool Application::Start() {
   });
   StateProviders::Register("app.openedUrl", [] { return Json(Url::LastOpened()); });
   StateProviders::Register("app.openedUrls", [] { return Json(Url::OpenedCount()); });
+  if (_player) input::Input::SetLiveInputBlocked(true);
+  if (_recorder) StartRecording();
 
   for (auto& callback : _startCallbacks) callback();
+  return true;
+}
+
+bool Application::StartRecording() {
+  Replay header;
+  header.Version = std::string(BuildVersion());
+  header.Seed = _options.Seed ? *_options.Seed : random::Generator::kDefaultSeed;
+  header.StartTicks = time::LocalClock::NowTicks();
+  header.MeasuredTiming = _window;
+  header.Windowed = _options.PlaysWindowed();
+  header.SafeArea = _options.SafeArea;
+  for (const auto& flag : _options.GameFlags)
+    if (Options::UseOf(flag.first) == FlagUse::Play) header.Flags.push_back(flag);
+  // The save as the run finds it, before the game reads or writes anything.
+  const prefs::Prefs& store = prefs::Prefs::Default();
+  for (const std::string& key : store.Keys()) {
+    Replay::Pref p;
+    p.Key = key;
+    p.IsInt = store.TypeOf(key) == prefs::ValueType::Int;
+    if (p.IsInt)
+      p.Int = store.GetInt(key);
+    else
+      p.Text = store.GetString(key);
+    header.Prefs.push_back(std::move(p));
+  }
+  header.DigestParts = ReplayDigests::Names();
+  _recorder->Start(header, !_options.NowTicks);
   return true;
 }
 
@@ -188,11 +254,21 @@ bool Application::Step() {
     PollWindowEvents();
   else
     PollQuitRequest();
-  if (_quit || RunIsOver()) return false;
+  if (_quit) return false;
+  if (_player) {
+    std::string message;
+    if (!_player->BeforeFrame(_framesRun, _pauseWanted, message)) {
+      Fail(1, "replay " + _player->Recording().File.string() + ": " + message);
+      _quit = true;
+      return false;
+    }
+  }
+  if (RunIsOver()) return false;
   if (FramesStopped()) {
     // Paused: keep answering the window, run no frames.
     if (_window) SDL_Delay(10);
     _resetTimer = true;
+    _framesStood = true;
     return true;
   }
   if (_runner) {
@@ -201,12 +277,40 @@ bool Application::Step() {
     if (_runner->Done() && RunIsOver()) return false;
   }
   float delta = NextDelta();
+  if (_recorder) _recorder->BeforeFrame(_framesRun, delta, _pauseWanted, _framesStood);
+  _framesStood = false;
   RunOneFrame(delta);
+  if (_recorder) _recorder->AfterFrame(_framesRun);
   if (_runner && !_runner->Done()) _runner->AfterFrame(delta);
   return !_quit && !RunIsOver();
 }
 
+// A replay's frames last what they lasted when recorded; a window shows them at that pace, except the
+// frames a bookmark skips, which run at once.
+float Application::ReplayDelta() {
+  const float delta = _player->Delta(_framesRun);
+  if (!_window || _player->FastForward(_framesRun)) {
+    _resetTimer = true;
+    return delta;
+  }
+  const uint64_t frequency = SDL_GetPerformanceFrequency();
+  if (_resetTimer) {
+    _resetTimer = false;
+    _lastCounter = SDL_GetPerformanceCounter();
+    return delta;
+  }
+  for (;;) {
+    const double elapsed = (double)(SDL_GetPerformanceCounter() - _lastCounter) / (double)frequency;
+    const double rest = (double)delta - elapsed;
+    if (rest <= 0.0) break;
+    if (rest > 0.002) SDL_Delay((Uint32)core::Mathf::SaturateToInt((rest - 0.001) * 1000.0));
+  }
+  _lastCounter = SDL_GetPerformanceCounter();
+  return delta;
+}
+
 float Application::NextDelta() {
+  if (_player) return ReplayDelta();
   if (!_window) return kHeadlessDelta;
   uint64_t frequency = SDL_GetPerformanceFrequency();
   if (_resetTimer) {
@@ -249,10 +353,12 @@ void Application::RunOneFrame(float delta) {
 }
 
 bool Application::RunIsOver() const {
+  if (_player && _framesRun >= _player->Frames()) return true;
   bool frames = _options.Frames.has_value();
   bool seconds = _options.Seconds.has_value();
   bool framesMet = frames && _framesRun >= *_options.Frames;
   bool secondsMet = seconds && _runTime + kTimeSlack >= *_options.Seconds;
+  if (_player) return (frames && framesMet) || (seconds && secondsMet);
   if (_runner) {
     if (_runner->Failed() || _runner->QuitRequested()) return true;
     if (!_runner->Done()) return false;
@@ -271,6 +377,7 @@ bool Application::RunIsOver() const {
 
 void Application::RenderHook() {
   render::Renderer& renderer = render::Renderer::Instance();
+  if (_player && _player->FastForward(_framesRun)) return;
   renderer.RenderFrame();
   TakeDueScreenshots(_runTime + _currentDelta);
 }
@@ -333,7 +440,8 @@ void Application::PollWindowEvents() {
         default:
           break;
       }
-      SetPaused(!_focused || _minimised);
+      // A replay pauses where its recording did, whatever this window does.
+      if (!_player) SetPaused(!_focused || _minimised);
     }
     if (renderer.HandleEvent(e)) continue;
     input::Input::HandleEvent(e);
@@ -357,6 +465,8 @@ void Application::Quit(int exitCode) {
 int Application::Shutdown() {
   if (!_started || _shutDown) return _exitCode;
   _shutDown = true;
+  if (_recorder) _recorder->Finish(_framesRun);
+  if (_player && _exitCode == 0) *_out << _player->Summary(_framesRun) << std::endl;
   // Screenshots without a time show the last frame of the run.
   for (size_t i = 0; i < _options.Screenshots.size(); ++i)
     if (!_options.Screenshots[i].At &&

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -12,6 +13,8 @@
 
 namespace kelvorin::platform::app {
 
+class ReplayPlayer;
+class ReplayRecorder;
 class ScenarioRunner;
 
 /// The application loop. It opens the screen (a window, the offscreen software renderer with
@@ -89,12 +92,24 @@ class Application {
   /// Where `get` and `dump` of a scenario write (standard output unless set before Start).
   void SetScenarioOutput(std::ostream& out, std::ostream& err);
 
+  /// Plays `player`'s replay instead of live input (see ReplayPlayer::Prepare, which fits the options to it).
+  /// Before Start. The run ends at the end of the replay; where the play state differs from the recording it
+  /// ends with exit code 1 and one line saying after which frame.
+  void UseReplay(std::unique_ptr<ReplayPlayer> player);
+  /// Records the run into `file` (as --record FILE does; tools that choose the file themselves). Before
+  /// Start.
+  void SetRecordFile(std::filesystem::path file);
+  /// The run's recorder while it records, else nullptr.
+  ReplayRecorder* Recorder() const { return _recorder.get(); }
+
  private:
   bool OpenScreen();
   void InstallHooks();
   void PollWindowEvents();
   void PollQuitRequest();
   float NextDelta();
+  float ReplayDelta();
+  bool StartRecording();
   void RunOneFrame(float delta);
   bool RunIsOver() const;
   void RenderHook();
@@ -105,6 +120,8 @@ class Application {
   Options _options;
   std::vector<std::function<void()>> _startCallbacks;
   std::unique_ptr<ScenarioRunner> _runner;
+  std::unique_ptr<ReplayPlayer> _player;
+  std::unique_ptr<ReplayRecorder> _recorder;
   std::ostream* _out;
   std::ostream* _err;
   core::FrameHooks _savedHooks;
@@ -130,6 +147,8 @@ class Application {
   float _currentDelta = 0.f;
   uint64_t _lastCounter = 0;
   bool _resetTimer = true;
+  /// Frames stood still (paused) since the last frame ran.
+  bool _framesStood = false;
 };
 
 }  // namespace kelvorin::platform::app

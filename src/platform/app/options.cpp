@@ -17,6 +17,7 @@ struct GameFlagSpec {
   FlagHandler Handler;
   std::string Help;
   std::string ValueName;
+  FlagUse Use = FlagUse::Output;
 };
 
 std::vector<GameFlagSpec>& GameFlagSpecs() {
@@ -52,6 +53,8 @@ constexpr EngineFlag kEngineFlags[] = {
     {"--verbose", nullptr, "also show the log's lines on the terminal (they always go to kelvorin.log)"},
     {"--log-level", "LEVEL", "the least level logged: debug, info (the default), warning, error or off"},
     {"--version", nullptr, "show the version"},
+    {"--record", "FILE", "write a replay of the run to FILE"},
+    {"--replay", "FILE", "play a replay back, headless or in the window; exit 1 where the play differs"},
     {"--help", nullptr, "show this text"},
 };
 
@@ -86,6 +89,7 @@ class OptionsParser {
       if (!Flag(word)) return std::nullopt;
     }
     if (_options.NoRender) _options.Headless = true;
+    if (!_options.ReplayFile.empty() && !ReplayFits()) return std::nullopt;
     return std::move(_options);
   }
 
@@ -97,6 +101,28 @@ class OptionsParser {
   bool Bad(std::string_view flag, std::string_view what) {
     _error = std::string(flag) + ": " + std::string(what);
     return false;
+  }
+
+  // A replay sets the seed, the clock, the safe area and the game's play flags, and its input is the
+  // recording's.
+  bool ReplayFits() {
+    const char* given = nullptr;
+    if (_options.Seed)
+      given = "--seed";
+    else if (_options.NowTicks)
+      given = "--now";
+    else if (_options.SafeArea)
+      given = "--safe-area";
+    if (given) return Bad(given, "the replay sets it; leave it out with --replay");
+    if (!_options.ScriptFile.empty())
+      return Bad("--script", "a replay plays the recorded input; leave it out");
+    if (!_options.RecordFile.empty()) return Bad("--record", "cannot record while replaying");
+    for (const auto& [name, value] : _options.GameFlags) {
+      FlagUse use = Options::UseOf(name);
+      if (use == FlagUse::Play) return Bad(name, "the replay sets it; leave it out with --replay");
+      if (use == FlagUse::Driver) return Bad(name, "a replay plays the recorded input; leave it out");
+    }
+    return true;
   }
 
   // Inside "prefs ...": --save-dir is still the engine's; every other word belongs to the command.
@@ -204,6 +230,9 @@ class OptionsParser {
       _options.ScriptFile = value;
     } else if (name == "--save-dir") {
       return SaveDir(value);
+    } else if (name == "--record" || name == "--replay") {
+      if (value.empty()) return Bad(name, "needs a file name");
+      (name == "--record" ? _options.RecordFile : _options.ReplayFile) = value;
     } else if (name == "--now") {
       if (!ParseInt(value, n) || n < 0 || n > time::MaxTicks)
         return Bad(name,
@@ -272,15 +301,29 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
 }
 
 void Options::RegisterFlag(std::string name, bool takesValue, FlagHandler handler, std::string help,
-                           std::string valueName) {
+                           std::string valueName, FlagUse use) {
   auto& entries = GameFlagSpecs();
-  GameFlagSpec desc{std::move(name), takesValue, std::move(handler), std::move(help), std::move(valueName)};
+  GameFlagSpec desc{std::move(name), takesValue,           std::move(handler),
+                    std::move(help), std::move(valueName), use};
   for (GameFlagSpec& s : entries)
     if (s.Name == desc.Name) {
       s = std::move(desc);
       return;
     }
   entries.push_back(std::move(desc));
+}
+
+FlagUse Options::UseOf(std::string_view name) {
+  const GameFlagSpec* spec = FindGameFlag(name);
+  return spec ? spec->Use : FlagUse::Output;
+}
+
+std::string Options::CheckGameFlag(std::string_view name, std::string_view value) {
+  const GameFlagSpec* spec = FindGameFlag(name);
+  if (!spec) return "is not a flag of this program";
+  if (!spec->TakesValue && !value.empty()) return "takes no value";
+  if (spec->TakesValue && value.empty()) return "needs a value";
+  return spec->Handler ? spec->Handler(value) : std::string();
 }
 
 void Options::ClearRegisteredFlags() {

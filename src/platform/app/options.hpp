@@ -33,6 +33,18 @@ struct SafeAreaInsets {
 /// What the program was asked to do.
 enum class ProgramMode : uint8_t { Run, Prefs, Help, Version };
 
+/// What a game flag is to a recorded run.
+enum class FlagUse : uint8_t {
+  /// Writes something outside the game (a log of events, pictures): never recorded, allowed with --replay.
+  Output,
+  /// Shapes play (how the simulated phone answers): recorded into replays and set by them, so it is refused
+  /// beside --replay.
+  Play,
+  /// Drives the game's input itself (the autoplayer): never recorded, and refused beside --replay, whose
+  /// input is the recording's.
+  Driver,
+};
+
 /// Checks and takes a flag's value (empty for a switch). Returns an empty string when the value is good,
 /// else what is wrong with it ("must be a whole number"); the parse then fails naming the flag.
 using FlagHandler = std::function<std::string(std::string_view value)>;
@@ -77,6 +89,16 @@ struct Options {
   bool Verbose = false;
   /// The least level logged; nothing: info.
   std::optional<log::Level> LogLevel;
+  /// Write a replay of the run to this file (--record FILE).
+  std::filesystem::path RecordFile;
+  /// Play this replay back (--replay FILE).
+  std::filesystem::path ReplayFile;
+  /// Set by a replay: whether the recorded run played in a window, whatever this run shows it in.
+  std::optional<bool> RecordedWindowed;
+
+  /// Whether the game plays as in a window (its window defaults apply): the recorded run's mode when
+  /// replaying, else whether this run opens a window.
+  bool PlaysWindowed() const { return RecordedWindowed.value_or(!Headless && !NoRender); }
 
   /// The words after "prefs".
   std::vector<std::string> PrefsArgs;
@@ -95,8 +117,14 @@ struct Options {
   /// Adds a game flag ("--bot"). `takesValue` flags need a value; switches refuse one. `help` is one line
   /// for the usage text; `valueName` names the value there ("N", "FILE"). A name registered twice keeps
   /// the later registration.
+  /// `use` says whether a replay records it (see FlagUse).
   static void RegisterFlag(std::string name, bool takesValue, FlagHandler handler, std::string help = "",
-                           std::string valueName = "VALUE");
+                           std::string valueName = "VALUE", FlagUse use = FlagUse::Output);
+  /// How the registered game flag `name` is used; Output for a flag not registered.
+  static FlagUse UseOf(std::string_view name);
+  /// Checks `value` for the registered game flag `name` as the command line would; empty when it is good,
+  /// else what is wrong (replays check their recorded flags with it).
+  static std::string CheckGameFlag(std::string_view name, std::string_view value);
   /// Forgets the game's flags (tests).
   static void ClearRegisteredFlags();
   /// The usage text: the synopsis, the engine's flags, then the game's.

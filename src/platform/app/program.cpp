@@ -1,8 +1,10 @@
 #include "platform/app/program.hpp"
 
 #include <iostream>
+#include <memory>
 #include <system_error>
 
+#include "platform/app/replay_player.hpp"
 #include "platform/app/version.hpp"
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
@@ -61,8 +63,18 @@ int RunProgram(int argc, char** argv, const std::function<void(Application&)>& i
     case ProgramMode::Run:
       break;
   }
+  std::unique_ptr<ReplayPlayer> player;
+  if (!options->ReplayFile.empty()) {
+    // The replay sets the options the game reads while it installs itself.
+    player = ReplayPlayer::Prepare(*options, error);
+    if (!player) {
+      std::cerr << "kelvorin: " << error << std::endl;
+      return 2;
+    }
+  }
   RunLog runLog(*options);
   Application application(std::move(*options));
+  if (player) application.UseReplay(std::move(player));
   if (installGame) installGame(application);
   return application.Run();
 }

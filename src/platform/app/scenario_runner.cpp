@@ -1,6 +1,7 @@
 #include "platform/app/scenario_runner.hpp"
 
 #include "platform/app/node_query.hpp"
+#include "platform/app/replay_recorder.hpp"
 #include "platform/app/state_providers.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
@@ -106,6 +107,8 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
     case ScenarioOp::Set: {
       std::string error;
       if (!StateProviders::Set(c.Name, c.Value, &error)) return Fail(c, 2, "set: " + error);
+      // A value set from outside the input reaches the game as input does, so a recording keeps it.
+      if (ReplayRecorder* recorder = ReplayRecorder::Current()) recorder->StateSet(c.Name, c.Value);
       break;
     }
     case ScenarioOp::Expect: {

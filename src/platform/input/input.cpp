@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,19 +24,8 @@ namespace {
 
 constexpr int ButtonCount = 3;
 
-enum class Kind : uint8_t { Press, Release, Move, Key, ReleaseAll };
-
-struct Event {
-  Kind kind = Kind::Move;
-  int button = 0;
-  Vec2 design;
-  Vec2 window;
-  int scancode = 0;
-  bool down = false;
-  bool touch = false;
-  bool keyboard = false;   // a press made by Space
-  bool positioned = true;  // carries a pointer position
-};
+using Kind = InputEvent::Kind;
+using Event = InputEvent;
 
 struct State {
   std::array<bool, ButtonCount> held{}, down{}, up{};
@@ -49,6 +39,9 @@ struct State {
   bool fingerDown = false;
   std::vector<Event> queue;
   std::vector<Event> carry;
+  int64_t framesBegun = 0;
+  Input::Tap tap;
+  bool liveBlocked = false;
 
   State() {
     queue.reserve(128);
@@ -94,55 +87,66 @@ int ButtonOf(uint8_t sdlButton) {
   }
 }
 
+void Enqueue(const Event& e) {
+  State& s = S();
+  s.queue.push_back(e);
+  if (s.tap) s.tap(e, s.framesBegun);
+}
+
+// The live sources: the window's events, scenarios, the autoplayer.
 void Push(const Event& e) {
-  S().queue.push_back(e);
+  if (!S().liveBlocked) Enqueue(e);
+}
+
+bool Finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
 void SetPosition(State& s, const Event& e) {
-  s.design = e.design;
-  s.window = e.window;
+  s.design = e.Design;
+  s.window = e.Window;
   s.synthetic = false;
 }
 
 // Applies one event; false when it must wait for the next frame (it would undo a change made this frame).
 bool Apply(State& s, const Event& e) {
-  switch (e.kind) {
+  switch (e.Type) {
     case Kind::Move:
       SetPosition(s, e);
-      s.touch = e.touch;
+      s.touch = e.Touch;
       return true;
     case Kind::Press:
-      if (s.up[(size_t)e.button]) return false;
-      if (!e.keyboard && e.positioned) {
+      if (s.up[(size_t)e.Button]) return false;
+      if (!e.Keyboard && e.Positioned) {
         SetPosition(s, e);
-        s.touch = e.touch;
+        s.touch = e.Touch;
       }
-      if (!s.held[(size_t)e.button]) {
-        s.held[(size_t)e.button] = true;
-        s.down[(size_t)e.button] = true;
-        if (e.button == 0) s.spaceHolds = e.keyboard;
+      if (!s.held[(size_t)e.Button]) {
+        s.held[(size_t)e.Button] = true;
+        s.down[(size_t)e.Button] = true;
+        if (e.Button == 0) s.spaceHolds = e.Keyboard;
       }
       return true;
     case Kind::Release:
-      if (s.down[(size_t)e.button]) return false;
-      if (!e.keyboard && e.positioned) SetPosition(s, e);
-      if (s.held[(size_t)e.button]) {
-        s.held[(size_t)e.button] = false;
-        s.up[(size_t)e.button] = true;
-        if (e.button == 0) s.spaceHolds = false;
+      if (s.down[(size_t)e.Button]) return false;
+      if (!e.Keyboard && e.Positioned) SetPosition(s, e);
+      if (s.held[(size_t)e.Button]) {
+        s.held[(size_t)e.Button] = false;
+        s.up[(size_t)e.Button] = true;
+        if (e.Button == 0) s.spaceHolds = false;
       }
       return true;
     case Kind::Key: {
-      size_t k = (size_t)e.scancode;
-      if (e.down) {
+      size_t k = (size_t)e.Scancode;
+      if (e.Down) {
         if (s.keyUp[k]) return false;
         if (!s.keyHeld[k]) s.keyDown[k] = true;
         s.keyHeld[k] = true;
-        if (e.scancode == SDL_SCANCODE_SPACE) {
+        if (e.Scancode == SDL_SCANCODE_SPACE) {
           Event press;
-          press.kind = Kind::Press;
-          press.keyboard = true;
-          press.positioned = false;
+          press.Type = Kind::Press;
+          press.Keyboard = true;
+          press.Positioned = false;
           if (!s.held[0]) {
             s.design.y = Input::KeyPointerY;
             s.window = WindowOf(s.design);
@@ -154,11 +158,11 @@ bool Apply(State& s, const Event& e) {
         if (s.keyDown[k]) return false;
         if (s.keyHeld[k]) s.keyUp[k] = true;
         s.keyHeld[k] = false;
-        if (e.scancode == SDL_SCANCODE_SPACE && s.spaceHolds) {
+        if (e.Scancode == SDL_SCANCODE_SPACE && s.spaceHolds) {
           Event release;
-          release.kind = Kind::Release;
-          release.keyboard = true;
-          release.positioned = false;
+          release.Type = Kind::Release;
+          release.Keyboard = true;
+          release.Positioned = false;
           return Apply(s, release);
         }
       }
@@ -223,22 +227,23 @@ bool Input::GetKeyUp(std::string_view name) {
 }
 
 void Input::HandleEvent(const SDL_Event& e) {
+  if (S().liveBlocked) return;
   const Renderer& r = Renderer::Instance();
   auto mouseEvent = [&](Kind kind, int button, int x, int y) {
     Event ev;
-    ev.kind = kind;
-    ev.button = button;
-    ev.window = {(float)x, (float)y};
-    ev.design = r.WindowToDesign(ev.window);
+    ev.Type = kind;
+    ev.Button = button;
+    ev.Window = {(float)x, (float)y};
+    ev.Design = r.WindowToDesign(ev.Window);
     Push(ev);
   };
   auto touchEvent = [&](Kind kind, float nx, float ny) {
     Event ev;
-    ev.kind = kind;
-    ev.touch = true;
+    ev.Type = kind;
+    ev.Touch = true;
     core::Vec2 size = r.WindowSize();
-    ev.window = {nx * size.x, ny * size.y};
-    ev.design = r.WindowToDesign(ev.window);
+    ev.Window = {nx * size.x, ny * size.y};
+    ev.Design = r.WindowToDesign(ev.Window);
     Push(ev);
   };
   State& s = S();
@@ -274,17 +279,17 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP: {
       if (e.key.repeat) return;
       Event ev;
-      ev.kind = Kind::Key;
-      ev.scancode = (int)e.key.keysym.scancode;
-      ev.down = e.type == SDL_KEYDOWN;
-      if (ev.scancode > 0 && ev.scancode < SDL_NUM_SCANCODES) Push(ev);
+      ev.Type = Kind::Key;
+      ev.Scancode = (int)e.key.keysym.scancode;
+      ev.Down = e.type == SDL_KEYDOWN;
+      if (ev.Scancode > 0 && ev.Scancode < SDL_NUM_SCANCODES) Push(ev);
       return;
     }
     case SDL_WINDOWEVENT:
       // Keys and buttons let go while the window had no focus would otherwise stay held.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         Event ev;
-        ev.kind = Kind::ReleaseAll;
+        ev.Type = Kind::ReleaseAll;
         Push(ev);
       }
       return;
@@ -295,24 +300,24 @@ void Input::HandleEvent(const SDL_Event& e) {
 
 void Input::InjectPress(Vec2 design) {
   Event ev;
-  ev.kind = Kind::Press;
-  ev.design = design;
-  ev.window = WindowOf(design);
+  ev.Type = Kind::Press;
+  ev.Design = design;
+  ev.Window = WindowOf(design);
   Push(ev);
 }
 
 void Input::InjectMove(Vec2 design) {
   Event ev;
-  ev.kind = Kind::Move;
-  ev.design = design;
-  ev.window = WindowOf(design);
+  ev.Type = Kind::Move;
+  ev.Design = design;
+  ev.Window = WindowOf(design);
   Push(ev);
 }
 
 void Input::InjectRelease() {
   Event ev;
-  ev.kind = Kind::Release;
-  ev.positioned = false;
+  ev.Type = Kind::Release;
+  ev.Positioned = false;
   Push(ev);
 }
 
@@ -320,15 +325,16 @@ bool Input::InjectKey(std::string_view name, bool down) {
   int sc = ScancodeOf(name);
   if (sc == SDL_SCANCODE_UNKNOWN) return false;
   Event ev;
-  ev.kind = Kind::Key;
-  ev.scancode = sc;
-  ev.down = down;
+  ev.Type = Kind::Key;
+  ev.Scancode = sc;
+  ev.Down = down;
   Push(ev);
   return true;
 }
 
 void Input::BeginFrame() {
   State& s = S();
+  ++s.framesBegun;
   s.down.fill(false);
   s.up.fill(false);
   s.keyDown.fill(false);
@@ -364,6 +370,42 @@ void Input::Reset() {
   s.synthetic = s.touch = s.spaceHolds = s.fingerDown = false;
   s.queue.clear();
   s.carry.clear();
+  s.framesBegun = 0;
+  s.tap = nullptr;
+  s.liveBlocked = false;
+}
+
+int64_t Input::FramesBegun() {
+  return S().framesBegun;
+}
+
+void Input::SetTap(Tap tap) {
+  S().tap = std::move(tap);
+}
+
+void Input::SetLiveInputBlocked(bool blocked) {
+  S().liveBlocked = blocked;
+}
+
+bool Input::IsValid(const InputEvent& e) {
+  switch (e.Type) {
+    case Kind::Press:
+    case Kind::Release:
+      return e.Button >= 0 && e.Button < ButtonCount && Finite(e.Design) && Finite(e.Window);
+    case Kind::Move:
+      return Finite(e.Design) && Finite(e.Window);
+    case Kind::Key:
+      return e.Scancode > SDL_SCANCODE_UNKNOWN && e.Scancode < SDL_NUM_SCANCODES;
+    case Kind::ReleaseAll:
+      return true;
+  }
+  return false;
+}
+
+bool Input::Queue(const InputEvent& e) {
+  if (!IsValid(e)) return false;
+  Enqueue(e);
+  return true;
 }
 
 }  // namespace kelvorin::platform::input

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/core/math.hpp"
@@ -7,6 +9,31 @@
 union SDL_Event;
 
 namespace kelvorin::platform::input {
+
+/// One input event as it waits in the queue for a frame's input phase, whatever made it (the mouse, a
+/// touch, the keyboard, a scenario, the autoplayer). Replays store exactly these, so every field that
+/// changes what the input phase does belongs here (and in the replay's event lines).
+struct InputEvent {
+  enum class Kind : uint8_t { Press, Release, Move, Key, ReleaseAll };
+  Kind Type = Kind::Move;
+  /// 0 the primary pointer, 1 right, 2 middle (Press and Release).
+  int Button = 0;
+  /// Design pixels, origin top-left, and window pixels (when Positioned).
+  core::Vec2 Design;
+  core::Vec2 Window;
+  /// SDL scancode of a Key event.
+  int Scancode = 0;
+  /// A Key event's direction.
+  bool Down = false;
+  /// Made by a touch.
+  bool Touch = false;
+  /// A press or release made by Space.
+  bool Keyboard = false;
+  /// Carries a pointer position.
+  bool Positioned = true;
+
+  bool operator==(const InputEvent&) const = default;
+};
 
 /// The primary pointer (mouse, first touch, or the keyboard) and the keys, as seen by one frame.
 ///
@@ -65,6 +92,23 @@ class Input {
   static void BeginFrame();
   /// Forgets every state and queued event (tests, stage resets).
   static void Reset();
+
+  // Recording and replaying.
+  /// Input phases run so far (BeginFrame calls since the last Reset): an event queued now first reaches
+  /// the input phase of the frame with this index.
+  static int64_t FramesBegun();
+  /// Called with every event as it is queued, and the index of the frame whose input phase first sees it
+  /// (FramesBegun() at that moment). Empty: nothing is told.
+  using Tap = std::function<void(const InputEvent& event, int64_t frame)>;
+  static void SetTap(Tap tap);
+  /// While blocked, the live sources (HandleEvent and the Inject functions) queue nothing: a replay is the
+  /// only source, through Queue.
+  static void SetLiveInputBlocked(bool blocked);
+  /// Queues `event` as it was recorded. False (and nothing queued) for an event no source could make: a
+  /// button or scancode out of range, a position that is not finite.
+  static bool Queue(const InputEvent& event);
+  /// Whether Queue would take `event`.
+  static bool IsValid(const InputEvent& event);
 };
 
 }  // namespace kelvorin::platform::input
