@@ -32,6 +32,10 @@ release
 wait 1
 )";
 
+/// Pointer input only, so that it runs whatever screen is up when (a window's frames take what they take).
+constexpr const char* kPointerScript =
+    "wait 3\npress 360 800\nframes 1\nmove 300 800\nwait 2\nrelease\nwait 1\n";
+
 constexpr const char* kNow = "--now 638000000000000000";
 
 class ReplayProgramTest : public kelvorin::testing::TempFolderTest {
@@ -40,6 +44,7 @@ class ReplayProgramTest : public kelvorin::testing::TempFolderTest {
   void SetUp() override {
     TempFolderTest::SetUp();
     std::ofstream(dir / "play.txt") << kScript;
+    std::ofstream(dir / "pointer.txt") << kPointerScript;
   }
   Result Run(const std::string& args, const std::string& env = "") {
     return RunGame(args, dir / "stderr.txt", env);
@@ -100,7 +105,7 @@ TEST_F(ReplayProgramTest, AScriptedRunReplaysFrameForFrameAndAChangedInputStopsI
 }
 
 TEST_F(ReplayProgramTest, AWindowRunReplaysHeadlessAtItsRecordedFrames) {
-  Result recorded = Record("window.replay", "save", "");
+  Result recorded = Record("window.replay", "save", "", "pointer.txt");
   ASSERT_EQ(recorded.code, 0) << recorded.err;
   const std::string text = ReadFile(dir / "window.replay");
   EXPECT_NE(text.find("\ntiming measured\nwindowed 1\n"), std::string::npos);
@@ -111,12 +116,9 @@ TEST_F(ReplayProgramTest, AWindowRunReplaysHeadlessAtItsRecordedFrames) {
 }
 
 TEST_F(ReplayProgramTest, AReplayStartsFromTheRecordedSaveAndEndsWithTheSameOne) {
-  // A first run leaves a record behind; the recorded second run starts from it (and, on the same day,
-  // without the daily reward).
+  // A first run leaves a record behind; the recorded second run starts from it.
   ASSERT_EQ(Record("first.replay", "save").code, 0);
-  std::ofstream(dir / "again.txt")
-      << "wait 3\npress 360 800\nframes 1\nmove 300 800\nwait 3\nrelease\nwait 1\n";
-  Result recorded = Record("second.replay", "save", "--headless", "again.txt");
+  Result recorded = Record("second.replay", "save", "--headless", "pointer.txt");
   ASSERT_EQ(recorded.code, 0) << recorded.err;
   EXPECT_NE(ReadFile(dir / "second.replay").find("\npref Kelvorin s <?xml"), std::string::npos);
 
