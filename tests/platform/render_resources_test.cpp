@@ -7,6 +7,7 @@
 #include "platform/log/log.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/font.hpp"
+#include "platform/render/glyph_atlas.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/sprite.hpp"
@@ -162,6 +163,40 @@ TEST(FontsTest, MeasureFollowsLinesSizeAndMissingGlyphs) {
                                  "b",
                                  s)
                       .x);  // bad UTF-8
+}
+
+// Glyphs are rasterised when first laid out; the pages of every size together stay within their budget, and
+// a size whose glyphs were dropped for room draws them again the same.
+TEST(FontsTest, GlyphPagesAreLazyAndStayWithinTheirBudget) {
+  const Font* font = Fonts::Default();
+  ASSERT_NE(font, nullptr);
+  GlyphAtlas* first = font->Atlas(77, 3);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->PageCount(), 0);  // nothing rasterised yet
+  const Glyph g = first->Find(U'8');
+  ASSERT_TRUE(g.visible);
+  EXPECT_EQ(first->PageCount(), 1);
+  EXPECT_EQ(font->Atlas(77)->PageCount(), 1);  // the plain glyphs of that size share its pages
+  std::vector<uint8_t> ink;
+  auto inkOf = [&](GlyphAtlas* a, const Glyph& glyph) {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < glyph.rect.height; ++y)
+      for (int x = 0; x < glyph.rect.width; ++x)
+        out.push_back(a->Page(glyph.page).Row(glyph.rect.y + y)[glyph.rect.x + x]);
+    return out;
+  };
+  ink = inkOf(first, g);
+  for (int size = 8; size <= 256; size += 6)
+    for (int outline : {0, 2}) {
+      GlyphAtlas* a = font->Atlas(size, outline);
+      for (const char* text : {"0123456789", "ABCDEFGHIJKLMNOPQRSTUVWXYZ%$"}) LineAdvance(*a, text);
+      EXPECT_LE(GlyphAtlas::PageBytes(), GlyphAtlas::GlyphBudgetBytes) << size;
+    }
+  const Glyph again = first->Find(U'8');
+  EXPECT_EQ(again.advance, g.advance);
+  EXPECT_EQ(again.offsetX, g.offsetX);
+  EXPECT_EQ(again.offsetY, g.offsetY);
+  EXPECT_EQ(inkOf(first, again), ink);
 }
 
 TEST(FontsTest, TextDrawsIntoImagesWithAlignment) {

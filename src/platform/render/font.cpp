@@ -10,21 +10,13 @@
 #include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
 #include "platform/render/glyph_atlas.hpp"
+#include "platform/render/glyph_face.hpp"
 
 namespace kelvorin::platform::render {
 
 namespace Mathf = core::Mathf;
 
 namespace {
-
-bool EnsureTtf() {
-  if (TTF_WasInit()) return true;
-  if (TTF_Init() != 0) {
-    log::AlertOnce("ttf-init", std::string("Fonts unavailable: ") + TTF_GetError());
-    return false;
-  }
-  return true;
-}
 
 bool FileExists(const std::string& path) {
   SDL_RWops* f = SDL_RWFromFile(path.c_str(), "rb");
@@ -40,18 +32,6 @@ std::string FindFile(const std::vector<std::string>& folders, const std::vector<
       if (FileExists(candidate)) return candidate;
     }
   return {};
-}
-
-const std::string& FallbackFile() {
-  static const std::string file = [] {
-    std::vector<std::string> folders = Fonts::SearchFolders();
-    for (const char* extra : {"/usr/share/fonts/truetype/droid", "/usr/share/fonts/opentype/noto",
-                              "/usr/share/fonts/truetype/wqy", "/usr/share/fonts/truetype/arphic"})
-      folders.emplace_back(extra);
-    return FindFile(folders, {"DroidSansFallbackFull.ttf", "DroidSansFallback.ttf", "NotoSansCJK-Regular.ttc",
-                              "NotoSansCJK-Bold.ttc", "wqy-microhei.ttc", "wqy-zenhei.ttc", "uming.ttc"});
-  }();
-  return file;
 }
 
 struct FontRegistry {
@@ -76,21 +56,6 @@ void EnsureDefaults() {
   Fonts::Register("Fonts/Mono", {"DejaVuSansMono.ttf"});
 }
 
-Image SurfaceToImage(SDL_Surface* s) {
-  SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!conv) return {};
-  Image img(conv->w, conv->h);
-  SDL_LockSurface(conv);
-  for (int y = 0; y < conv->h; ++y) {
-    const uint8_t* row = (const uint8_t*)conv->pixels + (size_t)y * (size_t)conv->pitch;
-    for (int x = 0; x < conv->w; ++x)
-      img.Set(x, y, {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]});
-  }
-  SDL_UnlockSurface(conv);
-  SDL_FreeSurface(conv);
-  return img;
-}
-
 }  // namespace
 
 char32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -107,140 +72,6 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-int AtlasPixelSize(float wanted) {
-  int s = Mathf::RoundToInt(wanted);
-  if (s < 1) return 1;
-  if (s <= 32) return s;
-  if (s <= 64) return (s + 1) / 2 * 2;
-  return std::min((s + 2) / 4 * 4, 256);
-}
-
-// --- GlyphAtlas ---
-
-GlyphAtlas::GlyphAtlas(const Font& font, int pixelSize, int outline)
-    : _pixelSize(pixelSize), _outline(outline) {
-  if (!EnsureTtf()) return;
-  _font = TTF_OpenFont(font.File().c_str(), pixelSize);
-  if (!_font) {
-    log::Once(log::Level::Error, "font-open:" + font.File(),
-              "Cannot open font " + font.File() + ": " + TTF_GetError());
-    return;
-  }
-  _plain = outline > 0 ? TTF_OpenFont(font.File().c_str(), pixelSize) : _font;
-  if (outline > 0) TTF_SetFontOutline(_font, outline);
-  if (!FallbackFile().empty()) {
-    _fallback = TTF_OpenFont(FallbackFile().c_str(), pixelSize);
-    if (_fallback) {
-      _plainFallback = outline > 0 ? TTF_OpenFont(FallbackFile().c_str(), pixelSize) : _fallback;
-      if (outline > 0) TTF_SetFontOutline(_fallback, outline);
-      _fallbackAscent = TTF_FontAscent(_plainFallback);
-    }
-  }
-  _lineSkip = TTF_FontLineSkip(_plain);
-  _ascent = TTF_FontAscent(_plain);
-  for (char32_t c = 32; c < 127; ++c) _ascii[c] = Rasterise(c);
-}
-
-GlyphAtlas::~GlyphAtlas() {
-  if (!TTF_WasInit()) return;
-  if (_plain && _plain != _font) TTF_CloseFont(_plain);
-  if (_font) TTF_CloseFont(_font);
-  if (_plainFallback && _plainFallback != _fallback) TTF_CloseFont(_plainFallback);
-  if (_fallback) TTF_CloseFont(_fallback);
-}
-
-const Glyph& GlyphAtlas::Find(char32_t cp) {
-  if (cp < 128) return _ascii[cp];
-  auto it = _other.find(cp);
-  if (it != _other.end()) return it->second;
-  return _other.emplace(cp, Rasterise(cp)).first->second;
-}
-
-Glyph GlyphAtlas::Rasterise(char32_t cp) {
-  Glyph g;
-  if (!_font) return g;
-  TTF_Font* face = _font;
-  TTF_Font* plain = _plain;
-  int baselineShift = 0;
-  if (!TTF_GlyphIsProvided32(_plain, (Uint32)cp)) {
-    if (!_fallback || !TTF_GlyphIsProvided32(_plainFallback, (Uint32)cp)) return g;
-    face = _fallback;
-    plain = _plainFallback;
-    baselineShift = _ascent - _fallbackAscent;
-  }
-  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(plain, (Uint32)cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return g;
-  g.present = true;
-  g.advance = advance;
-  SDL_Surface* s = TTF_RenderGlyph32_Blended(face, (Uint32)cp, SDL_Color{255, 255, 255, 255});
-  if (!s) return g;
-  Image cell = SurfaceToImage(s);
-  SDL_FreeSurface(s);
-  // Trim the cell to its ink; where the cell's origin sits relative to the pen follows SDL_ttf's layout
-  // of a single glyph: the pen is at max(0, -minx) + outline, the line top `outline` rows down.
-  int x0 = cell.Width(), y0 = cell.Height(), x1 = -1, y1 = -1;
-  for (int y = 0; y < cell.Height(); ++y)
-    for (int x = 0; x < cell.Width(); ++x)
-      if (cell.At(x, y).a) {
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-      }
-  if (x1 < 0) return g;  // blank: only an advance
-  Image ink(x1 - x0 + 1, y1 - y0 + 1);
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) ink.Set(x - x0, y - y0, cell.At(x, y));
-  g.offsetX = x0 - (std::max(0, -minx) + _outline);
-  g.offsetY = y0 - _outline + baselineShift;
-  if (Place(ink, g)) g.visible = true;
-  return g;
-}
-
-bool GlyphAtlas::Place(const Image& ink, Glyph& g) {
-  const int pad = 1;
-  if (ink.Width() + pad > PageSize || ink.Height() + pad > PageSize) return false;
-  if (_pages.empty() || _shelfX + ink.Width() + pad > PageSize) {
-    _shelfX = 0;
-    _shelfY += _shelfHeight;
-    _shelfHeight = 0;
-  }
-  if (_pages.empty() || _shelfY + ink.Height() + pad > PageSize) {
-    _pageImages.emplace_back(PageSize, PageSize);
-    _pages.push_back(nullptr);
-    _pageDirty.push_back(true);
-    _shelfX = _shelfY = _shelfHeight = 0;
-  }
-  Image& page = _pageImages.back();
-  for (int y = 0; y < ink.Height(); ++y)
-    for (int x = 0; x < ink.Width(); ++x) page.Set(_shelfX + x, _shelfY + y, ink.At(x, y));
-  g.page = (int)_pages.size() - 1;
-  g.rect = {_shelfX, _shelfY, ink.Width(), ink.Height()};
-  _shelfX += ink.Width() + pad;
-  _shelfHeight = std::max(_shelfHeight, ink.Height() + pad);
-  _pageDirty.back() = true;
-  return true;
-}
-
-Texture* GlyphAtlas::Page(int index) {
-  size_t i = (size_t)index;
-  if (_pageDirty[i]) {
-    // The texture takes a copy of the page; pages change only when new glyphs appear.
-    if (_pages[i])
-      _pages[i]->SetPixels(_pageImages[i]);
-    else
-      _pages[i] = std::make_unique<Texture>(_pageImages[i]);
-    _pageDirty[i] = false;
-  }
-  return _pages[i].get();
-}
-
-int LineAdvance(GlyphAtlas& atlas, std::string_view line) {
-  int w = 0;
-  for (size_t i = 0; i < line.size();) w += atlas.Find(NextCodePoint(line, i)).advance;
-  return w;
-}
-
 // --- Font ---
 
 Font::Font(std::string path, std::string file) : _path(std::move(path)), _file(std::move(file)) {}
@@ -254,10 +85,14 @@ bool Font::HasGlyph(char32_t cp) const {
 GlyphAtlas* Font::Atlas(int pixelSize, int outline) const {
   pixelSize = std::clamp(pixelSize, 1, 512);
   outline = std::clamp(outline, 0, 64);
-  for (auto& a : _atlases)
-    if (a->PixelSize() == pixelSize && a->Outline() == outline) return a->Valid() ? a.get() : nullptr;
-  _atlases.push_back(std::make_unique<GlyphAtlas>(*this, pixelSize, outline));
-  return _atlases.back()->Valid() ? _atlases.back().get() : nullptr;
+  GlyphFace* face = nullptr;
+  for (auto& f : _faces)
+    if (f->PixelSize() == pixelSize) face = f.get();
+  if (!face) {
+    _faces.push_back(std::make_unique<GlyphFace>(_file, pixelSize));
+    face = _faces.back().get();
+  }
+  return face->Valid() ? face->Atlas(outline) : nullptr;
 }
 
 // --- Fonts ---
@@ -368,11 +203,11 @@ void Image::DrawText(std::string_view utf8, core::Vec2 position, const Font* fon
         char32_t cp = NextCodePoint(line, i);
         const Glyph& g = a->Find(cp);
         if (g.visible) {
-          const Image& page = a->PageImage(g.page);
+          const GlyphPage& page = a->Page(g.page);
           for (int gy = 0; gy < g.rect.height; ++gy)
             for (int gx = 0; gx < g.rect.width; ++gx) {
-              Rgba8 p = page.At(g.rect.x + gx, g.rect.y + gy);
-              if (p.a) Blend(pen + g.offsetX + gx, iy + g.offsetY + gy, tint, (float)p.a / 255.f);
+              uint8_t cover = page.Row(g.rect.y + gy)[g.rect.x + gx];
+              if (cover) Blend(pen + g.offsetX + gx, iy + g.offsetY + gy, tint, (float)cover / 255.f);
             }
         }
         pen += atlas->Find(cp).advance;

@@ -11,6 +11,7 @@
 namespace kelvorin::platform::render {
 
 class GlyphAtlas;
+class GlyphFace;
 
 /// A TrueType face found on disk at run time. Sizes are pixels of em height at the size the text is drawn;
 /// glyphs are rasterised once per (face, pixel size, outline) into an atlas and drawn from there.
@@ -34,7 +35,7 @@ class Font {
  private:
   std::string _path;
   std::string _file;
-  mutable std::vector<std::unique_ptr<GlyphAtlas>> _atlases;
+  mutable std::vector<std::unique_ptr<GlyphFace>> _faces;
 };
 
 /// How a text is laid out and drawn. Sizes in design pixels (or image pixels when drawn into an image).

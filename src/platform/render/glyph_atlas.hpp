@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -13,8 +14,9 @@ typedef struct _TTF_Font TTF_Font;
 namespace kelvorin::platform::render {
 
 class Font;
+class GlyphFace;
 
-/// A rasterised glyph in an atlas page. Offsets place its pixels relative to the pen position on the line's
+/// A rasterised glyph in a glyph page. Offsets place its pixels relative to the pen position on the line's
 /// top edge, in atlas pixels.
 struct Glyph {
   int page = 0;
@@ -27,58 +29,58 @@ struct Glyph {
   bool present = false;
 };
 
-/// One face at one pixel size (and outline width), rasterised on demand into pages of 512×512 pixels.
-/// Printable ASCII is rasterised when the atlas is made; other code points when first laid out.
+/// A square page of glyph coverage, one byte a pixel (glyphs are drawn white, tinted when drawn).
+struct GlyphPage {
+  int Size = 0;
+  std::vector<uint8_t> Coverage;
+  const uint8_t* Row(int y) const { return Coverage.data() + (size_t)y * (size_t)Size; }
+};
+
+/// The glyphs of one face at one pixel size with one outline width (0: none). Glyphs are rasterised when
+/// first laid out, into the pages of their face at that size, which its plain and outlined glyphs share.
+/// Pages of all faces together stay within a budget (GlyphBudgetBytes): past it, the glyphs of the size used
+/// least recently are dropped and rasterised again when next needed, so a Glyph reference is valid until
+/// the next Find of another size. The atlas objects themselves live as long as their font.
 class GlyphAtlas {
  public:
-  GlyphAtlas(const Font& font, int pixelSize, int outline);
-  ~GlyphAtlas();
+  GlyphAtlas(GlyphFace& face, int outline);
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-  bool Valid() const { return _font != nullptr; }
-  int PixelSize() const { return _pixelSize; }
+  bool Valid() const;
+  int PixelSize() const;
   int Outline() const { return _outline; }
   /// Distance between baselines, in atlas pixels.
-  int LineSkip() const { return _lineSkip; }
-  int Ascent() const { return _ascent; }
+  int LineSkip() const;
+  int Ascent() const;
   /// The glyph (rasterised on first use); a glyph with present false when no face has it.
   const Glyph& Find(char32_t codePoint);
-  /// The page's texture, refreshed when glyphs were added since the last call.
-  Texture* Page(int index);
-  const Image& PageImage(int index) const { return _pageImages[(size_t)index]; }
-  int PageCount() const { return (int)_pages.size(); }
+  const GlyphPage& Page(int index) const;
+  /// The page as a texture for a GPU renderer (white, the coverage as alpha), refreshed when glyphs were
+  /// added since the last call. Made only when asked for.
+  Texture* PageTexture(int index);
+  int PageCount() const;
 
-  static constexpr int PageSize = 512;
+  /// Bytes of glyph pages, all fonts and sizes together, beyond which the least recently used size is
+  /// dropped.
+  static constexpr size_t GlyphBudgetBytes = 6u << 20;
+  /// Bytes of glyph pages held now.
+  static size_t PageBytes();
 
  private:
-  Glyph Rasterise(char32_t codePoint);
-  bool Place(const Image& cell, Glyph& glyph);
+  friend class GlyphFace;
+  void Forget();
 
-  TTF_Font* _font = nullptr;
-  TTF_Font* _fallback = nullptr;
-  TTF_Font* _plain = nullptr;  // metrics of the outlined atlas come from the face without outline
-  TTF_Font* _plainFallback = nullptr;
-  int _pixelSize = 0;
+  GlyphFace& _face;
   int _outline = 0;
-  int _lineSkip = 0;
-  int _ascent = 0;
-  int _fallbackAscent = 0;
-  std::vector<std::unique_ptr<Texture>> _pages;
-  std::vector<Image> _pageImages;
-  std::vector<bool> _pageDirty;
-  int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
   std::array<Glyph, 128> _ascii{};
+  std::array<bool, 128> _asciiDone{};
   std::unordered_map<char32_t, Glyph> _other;
 };
 
 /// Rounds a wanted pixel size to the size an atlas is made at: whole pixels up to 32, even sizes up to
 /// 64, multiples of four above (at most 256), so scaled texts share a few atlases.
 int AtlasPixelSize(float wanted);
-
-}  // namespace kelvorin::platform::render
-
-namespace kelvorin::platform::render {
 
 /// Sum of advances of one line (no '\n' inside), in atlas pixels.
 int LineAdvance(GlyphAtlas& atlas, std::string_view line);

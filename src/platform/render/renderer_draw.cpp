@@ -503,7 +503,7 @@ void Renderer::DrawText(std::string_view utf8, Rect box, const TextStyle& style,
       Color tint = pass == 0 ? outlineColor : style.Color;
       int lastPage = -1;
       SDL_Texture* page = nullptr;
-      const SoftImage* softPage = nullptr;
+      const GlyphPage* softPage = nullptr;
       Tint softTint = Tint::From(tint);
       float pen = x0;
       for (size_t i = 0; i < line.size();) {
@@ -513,19 +513,21 @@ void Renderer::DrawText(std::string_view utf8, Rect box, const TextStyle& style,
           if (g.page != lastPage) {
             lastPage = g.page;
             if (_software) {
-              softPage = a->Page(g.page)->Soft();
+              softPage = &a->Page(g.page);
             } else {
-              page = a->Page(g.page)->Native();
+              page = a->PageTexture(g.page)->Native();
               if (page) SetMods(page, tint, false);
             }
           }
           float gx = pen + (float)g.offsetX * ratio, gy = y + (float)g.offsetY * ratio;
           if (softPage) {
             if (exact)
-              m.canvas.Blit(*softPage, g.rect, Mathf::RoundToInt(gx), Mathf::RoundToInt(gy), softTint);
+              m.canvas.BlitCoverage(softPage->Coverage.data(), softPage->Size, g.rect, Mathf::RoundToInt(gx),
+                                    Mathf::RoundToInt(gy), softTint);
             else
-              m.canvas.BlitScaled(*softPage, g.rect, gx, gy, (float)g.rect.width * ratio,
-                                  (float)g.rect.height * ratio, softTint);
+              m.canvas.BlitCoverageScaled(softPage->Coverage.data(), softPage->Size, g.rect, gx, gy,
+                                          (float)g.rect.width * ratio, (float)g.rect.height * ratio,
+                                          softTint);
             _stats.DrawCalls += 1;
           } else if (page) {
             if (exact) {

@@ -72,7 +72,8 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
   bool identity = tint.Identity();
   const __m256i zero = _mm256_setzero_si256();
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i maxCol = _mm256_set1_epi32(s.width - 2), maxRow = _mm256_set1_epi32(s.height - 2);
+  const __m256i width = _mm256_set1_epi32(s.width), height = _mm256_set1_epi32(s.height);
+  const __m256i one = _mm256_set1_epi32(1);
   const __m256i stride = _mm256_set1_epi32(s.stride);
   const __m256i seven = _mm256_set1_epi32(127);
   const __m256i tint16 = _mm256_setr_epi16((short)tint.b, (short)tint.g, (short)tint.r, (short)tint.a,
@@ -85,26 +86,26 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
   int64_t u = r.u, v = r.v;
   int tx = r.tx0;
   // Coordinates stay within 32 bits here: a region is at most a few thousand pixels, so u and v (16.16) of
-  // any sample inside the span fit, and the span only holds samples within a pixel of the region.
+  // any sample inside the span fit, and the span only holds samples within a pixel of the region. The
+  // addresses of masked taps (row or column −1 or one past the end) are formed but never read.
   for (; tx + 8 <= r.tx1; tx += 8, u += 8 * du, v += 8 * dv) {
     __m256i uu =
         _mm256_add_epi32(_mm256_set1_epi32((int)u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32((int)du)));
     __m256i vv =
         _mm256_add_epi32(_mm256_set1_epi32((int)v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32((int)dv)));
     __m256i col = _mm256_srai_epi32(uu, 16), row = _mm256_srai_epi32(vv, 16);
-    __m256i outside =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpgt_epi32(col, maxCol), _mm256_cmpgt_epi32(zero, col)),
-                        _mm256_or_si256(_mm256_cmpgt_epi32(row, maxRow), _mm256_cmpgt_epi32(zero, row)));
-    if (!_mm256_testz_si256(outside, outside)) {
-      Row part{r.dst, tx, tx + 8, u, v};
-      RowScalar(part, s, du, dv, tint);
-      continue;
-    }
+    // Taps outside the region read as transparent: masked out of the gathers, their addresses unused.
+    __m256i col1 = _mm256_add_epi32(col, one), row1 = _mm256_add_epi32(row, one);
+    __m256i colIn = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col), _mm256_cmpgt_epi32(width, col));
+    __m256i col1In = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col1), _mm256_cmpgt_epi32(width, col1));
+    __m256i rowIn = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row), _mm256_cmpgt_epi32(height, row));
+    __m256i row1In = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row1), _mm256_cmpgt_epi32(height, row1));
     __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(row, stride), col);
-    __m256i p00 = _mm256_i32gather_epi32(base, idx, 4);
-    __m256i p10 = _mm256_i32gather_epi32(base + 1, idx, 4);
-    __m256i p01 = _mm256_i32gather_epi32(base + s.stride, idx, 4);
-    __m256i p11 = _mm256_i32gather_epi32(base + s.stride + 1, idx, 4);
+    __m256i p00 = _mm256_mask_i32gather_epi32(zero, base, idx, _mm256_and_si256(colIn, rowIn), 4);
+    __m256i p10 = _mm256_mask_i32gather_epi32(zero, base + 1, idx, _mm256_and_si256(col1In, rowIn), 4);
+    __m256i p01 = _mm256_mask_i32gather_epi32(zero, base + s.stride, idx, _mm256_and_si256(colIn, row1In), 4);
+    __m256i p11 =
+        _mm256_mask_i32gather_epi32(zero, base + s.stride + 1, idx, _mm256_and_si256(col1In, row1In), 4);
     __m256i any =
         _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11)), alphaMask);
     if (_mm256_testz_si256(any, any)) continue;  // a transparent margin

@@ -211,6 +211,90 @@ void SoftCanvas::BlitScaled(const SoftImage& img, PixelRect src, float x, float 
   }
 }
 
+namespace {
+
+// The premultiplied pixel of coverage c in the tint (what a white glyph pixel of alpha c modulated by the
+// tint gives).
+inline uint32_t Covered(uint32_t c, Tint t) {
+  return (Div255(c * t.a) << 24) | (Div255(c * t.r) << 16) | (Div255(c * t.g) << 8) | Div255(c * t.b);
+}
+
+inline void PutCovered(uint32_t* dst, uint32_t c, Tint t, uint32_t full) {
+  if (c == 0) return;
+  uint32_t s = c == 255 ? full : Covered(c, t);
+  if ((s >> 24) == 0) return;
+  *dst = (s >> 24) == 255 ? s : Over(s, *dst);
+}
+
+}  // namespace
+
+void SoftCanvas::BlitCoverage(const uint8_t* coverage, int stride, PixelRect src, int x, int y, Tint tint) {
+  if (!_pixels || tint.a == 0) return;
+  const uint32_t full = Covered(255, tint);
+  int y0 = std::max(y, _clip.y), y1 = std::min(y + src.height, _clip.y + _clip.h);
+  int x0 = std::max(x, _clip.x), x1 = std::min(x + src.width, _clip.x + _clip.w);
+  if (x1 <= x0) return;
+  for (int ty = y0; ty < y1; ++ty) {
+    const uint8_t* row = coverage + (size_t)(src.y + ty - y) * (size_t)stride + (size_t)(src.x + x0 - x);
+    uint32_t* dst = _pixels + (size_t)ty * (size_t)_pitch + (size_t)x0;
+    int n = x1 - x0, i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, with the same arithmetic as Covered and Over.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint16 = _mm_set_epi16((short)tint.a, (short)tint.r, (short)tint.g, (short)tint.b,
+                                         (short)tint.a, (short)tint.r, (short)tint.g, (short)tint.b);
+    const __m128i alphaMask = _mm_set1_epi32((int)0xFF000000u);
+    for (; i + 4 <= n; i += 4) {
+      int32_t four;
+      std::memcpy(&four, row + i, 4);
+      if (four == 0) continue;
+      __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+      c = _mm_unpacklo_epi16(c, c);
+      __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi32(c, c), tint16));
+      __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi32(c, c), tint16));
+      __m128i px = _mm_packus_epi16(lo, hi);
+      __m128i a = _mm_and_si128(px, alphaMask);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) continue;
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xFFFF) {
+        _mm_storeu_si128((__m128i*)(dst + i), px);
+        continue;
+      }
+      // Transparent results keep the target, as the single-pixel path does.
+      __m128i d = _mm_loadu_si128((const __m128i*)(dst + i));
+      __m128i keep = _mm_cmpeq_epi32(a, _mm_setzero_si128());
+      __m128i blended = Over4(px, d);
+      _mm_storeu_si128((__m128i*)(dst + i),
+                       _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, blended)));
+    }
+#endif
+    for (; i < n; ++i) PutCovered(dst + i, row[i], tint, full);
+  }
+}
+
+void SoftCanvas::BlitCoverageScaled(const uint8_t* coverage, int stride, PixelRect src, float x, float y,
+                                    float w, float h, Tint tint) {
+  if (!_pixels || tint.a == 0 || w <= 0.f || h <= 0.f) return;
+  int x0 = std::max(Mathf::RoundToInt(x), _clip.x),
+      x1 = std::min(Mathf::RoundToInt(x + w), _clip.x + _clip.w);
+  int y0 = std::max(Mathf::RoundToInt(y), _clip.y),
+      y1 = std::min(Mathf::RoundToInt(y + h), _clip.y + _clip.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  const uint32_t full = Covered(255, tint);
+  float kx = (float)src.width / w, ky = (float)src.height / h;
+  // As BlitScaled: source columns step in 16.16 fixed point from the first covered column's centre.
+  int64_t step = (int64_t)Mathf::SaturateToInt64((double)kx * 65536.0);
+  int64_t first = (int64_t)Mathf::SaturateToInt64(((double)x0 + 0.5 - (double)x) * (double)kx * 65536.0);
+  int64_t maxCol = (int64_t)(src.width - 1);
+  for (int ty = y0; ty < y1; ++ty) {
+    int sy = src.y + std::clamp(Mathf::FloorToInt(((float)ty + 0.5f - y) * ky), 0, src.height - 1);
+    const uint8_t* row = coverage + (size_t)sy * (size_t)stride + (size_t)src.x;
+    uint32_t* dst = _pixels + (size_t)ty * (size_t)_pitch;
+    int64_t fx = first;
+    for (int tx = x0; tx < x1; ++tx, fx += step)
+      PutCovered(dst + tx, row[std::clamp(fx >> 16, (int64_t)0, maxCol)], tint, full);
+  }
+}
+
 void SoftCanvas::BlitRadial(const SoftImage& img, int x, int y, Tint tint, core::Vec2 centre, float startDeg,
                             float sweepDeg) {
   if (!_pixels || tint.a == 0) return;

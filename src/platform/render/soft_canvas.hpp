@@ -61,6 +61,11 @@ class SoftCanvas {
   void Blit(const SoftImage& image, PixelRect src, int x, int y, Tint tint);
   /// Nearest-neighbour scaling of `src` onto the rectangle (x, y, w, h).
   void BlitScaled(const SoftImage& image, PixelRect src, float x, float y, float w, float h, Tint tint);
+  /// Glyph coverage (one byte a pixel, `stride` bytes a row) drawn in the tint: each pixel is the tint times
+  /// its coverage, blended over the target. Unscaled, and nearest-neighbour scaled onto (x, y, w, h).
+  void BlitCoverage(const uint8_t* coverage, int stride, PixelRect src, int x, int y, Tint tint);
+  void BlitCoverageScaled(const uint8_t* coverage, int stride, PixelRect src, float x, float y, float w,
+                          float h, Tint tint);
   /// Draws `src` mapped onto the target by an affine map, sampled bilinearly (16.16 fixed point) straight
   /// into the target: `map` takes a target pixel position to source pixel coordinates (the sampled point of
   /// target pixel (tx, ty) is map(tx + 0.5, ty + 0.5)). Pixels outside `src` count as transparent, so the
