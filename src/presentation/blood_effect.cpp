@@ -3,6 +3,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/random/random.hpp"
 #include "platform/tween/shortcuts.hpp"
+#include "presentation/vemo_pool.hpp"
 
 namespace kelvorin::presentation {
 
@@ -23,7 +24,7 @@ void BloodEffect::StartEffect(Vec3 target, platform::core::Vec2 size, platform::
   float y = target.y - size.y / 2.f - Random::Range(d / 2.f, d);
   platform::tween::LocalMove(node, {x, y, node->LocalPosition().z}, duration)
       .SetEase(platform::tween::Ease::OutQuad)
-      .OnComplete([node] { platform::core::Destroy(node); });
+      .OnComplete([node] { VemoPool::Despawn(node); });
 }
 
 }  // namespace kelvorin::presentation

@@ -7,7 +7,8 @@
 
 namespace kelvorin::presentation {
 
-/// One drop of colour thrown down from a hit ball or boss; destroys itself when it lands.
+/// One drop of colour thrown down from a hit ball or boss; goes back to its pool (or is destroyed, when no
+/// pool made it) when it lands.
 class BloodEffect : public platform::core::Component {
  public:
   platform::core::Handle<platform::render::SpriteRenderer> Picture;

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
+#include "platform/render/sprite_renderer.hpp"
 
 namespace kelvorin::presentation {
 
-/// The puff of dust under a ball that lands: 5 to 9 puffs spread and fade; gone after 0.6 s.
+/// The puff of dust under a ball that lands: 5 to 9 puffs spread and fade; gone after 0.6 s (back to its
+/// pool, or destroyed when no pool made it).
 class DustEffect : public platform::core::Component {
  public:
   static constexpr float LIFETIME = 0.6f;
@@ -20,9 +24,14 @@ class DustEffect : public platform::core::Component {
   void StartEffect(platform::core::Vec3 position, float scale, float colliderWidth);
 
   int PuffCount() const { return _puffCount; }
+  void OnUpdate() override;
 
  private:
   int _puffCount = 0;
+  /// The puffs made so far, reused when the pool hands this effect out again.
+  std::vector<platform::core::Handle<platform::render::SpriteRenderer>> _puffs;
+  /// Scaled game time at which the effect ends (goes back to its pool, or is destroyed).
+  double _endAt = -1.0;
 };
 
 }  // namespace kelvorin::presentation

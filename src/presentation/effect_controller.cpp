@@ -20,6 +20,7 @@
 #include "presentation/game_color.hpp"
 #include "presentation/power_up_effect.hpp"
 #include "presentation/text_blood.hpp"
+#include "presentation/vemo_pool.hpp"
 #include "record/preference.hpp"
 
 namespace kelvorin::presentation {
@@ -62,8 +63,8 @@ Node* EffectController::Make(const Template& effect) {
 }
 
 template <class T>
-T* EffectController::MakeEffect(const Template& effect) {
-  Node* node = Make(effect);
+T* EffectController::MakeEffect(const Template& effect, bool pooled) {
+  Node* node = pooled ? (effect ? VemoPool::Spawn(effect, GetNode()) : nullptr) : Make(effect);
   if (!node) return nullptr;
   T* component = node->GetComponent<T>();
   if (!component) {
@@ -85,7 +86,8 @@ void EffectController::StartExploEffect(gameplay::Ball* ball) {
 
 void EffectController::StartDustEffect(gameplay::Ball* ball) {
   if (!ball) return;
-  auto* dust = MakeEffect<DustEffect>(PrefabDust);
+  // Dust and drops come many times a second at full fire: they come from the pool and go back to it.
+  auto* dust = MakeEffect<DustEffect>(PrefabDust, true);
   if (!dust) return;
   Vec2 collider = CircleBoundsSize(ball->CircleShape.Get());
   Vec3 p = ball->GetNode()->Position();
@@ -101,7 +103,7 @@ void EffectController::SpawnDrops(Vec3 target, Vec2 size, Color color) {
     fireSpeed = (float)record::Preference::Instance().DataGame.FireSpeed;
   int count = DropCount(fireSpeed);
   for (int i = 0; i < count; ++i) {
-    auto* drop = MakeEffect<BloodEffect>(Blood);
+    auto* drop = MakeEffect<BloodEffect>(Blood, true);
     if (!drop) return;
     drop->StartEffect(target, size, color);
   }

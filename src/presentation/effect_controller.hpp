@@ -58,7 +58,7 @@ class EffectController : public app::BaseController {
   platform::core::Node* Make(const platform::core::Template& effect);
   /// A copy's effect component; a copy without one is destroyed (logged once per template).
   template <class T>
-  T* MakeEffect(const platform::core::Template& effect);
+  T* MakeEffect(const platform::core::Template& effect, bool pooled = false);
 };
 
 }  // namespace kelvorin::presentation

@@ -34,6 +34,7 @@
 #include "presentation/sprite_sheet_eff.hpp"
 #include "presentation/text_blood.hpp"
 #include "presentation/text_coin.hpp"
+#include "presentation/vemo_pool.hpp"
 #include "record/preference.hpp"
 
 namespace kelvorin::presentation {
@@ -99,6 +100,7 @@ class EffectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     core::Scene::Instance().Clear();
+    VemoPool::Clear();
     platform::time::Time::Reset();
     platform::tween::Tweens::Clear();
     platform::tween::InstallFrameHook();
@@ -130,7 +132,13 @@ class EffectsTest : public ::testing::Test {
   }
   /// The effect copy made last.
   Node* Last() const { return Effects->GetNode()->Child(Effects->GetNode()->ChildCount() - 1); }
-  size_t Count() const { return Effects->GetNode()->ChildCount(); }
+  /// Effects showing now: drops and dust go back to their pool inactive when they end.
+  size_t Count() const {
+    size_t n = 0;
+    for (size_t i = 0; i < Effects->GetNode()->ChildCount(); ++i)
+      n += Effects->GetNode()->Child(i)->ActiveSelf() ? 1 : 0;
+    return n;
+  }
 
   /// A ball as the effects read it: position, scale, picture (bounds and colour), collider and size.
   gameplay::Ball* MakeBall(int size, float scale, Vec3 position = {0.5f, 1.f, 0.f}) {
@@ -260,7 +268,8 @@ TEST_F(EffectsTest, DropsTakeTheBallsColourFallBelowItAndEnd) {
     EXPECT_LT(p.y, 2.f - 0.5f);
   }
   Frames(3);
-  for (auto& h : drops) EXPECT_FALSE(h) << "a drop lives at most 0.3 s";
+  for (auto& h : drops) EXPECT_TRUE(!h || !h->ActiveSelf()) << "a drop lives at most 0.3 s";
+  EXPECT_EQ(Count(), 0u);
 
   // A boss's drops take its blood colour.
   Node* hitNode = core::CreateNode("BossHit");

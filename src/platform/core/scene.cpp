@@ -183,7 +183,8 @@ void Scene::CollectSubtree(Node* node, std::vector<Component*>& out) {
 
 void Scene::DestroyNow(Node* node) {
   node->MarkDestroying();
-  std::vector<Component*> comps;
+  // The subtree's components in a reused list (one per nesting level: a destroy step may destroy more).
+  std::vector<Component*>& comps = AcquireLists().off;
   CollectSubtree(node, comps);
   for (Component* c : comps) {
     RunDisable(c);
@@ -199,6 +200,8 @@ void Scene::DestroyNow(Node* node) {
     list.erase(it);
     owned.reset();
   }
+  comps.clear();
+  ReleaseLists();
 }
 
 void Scene::DestroyImmediate(Node* node) {

@@ -10,7 +10,7 @@ namespace kelvorin::platform::routine {
 
 using time::Time;
 
-struct RoutineState {
+struct RoutineState : core::PooledAllocation {
   uint64_t id = 0;
   core::ObjectId owner;
   Routine::Handle root;

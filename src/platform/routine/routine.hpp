@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/block_pool.hpp"
 #include "platform/core/object.hpp"
 
 /// Timed sequences: C++20 coroutines owned by a component (see core::Component::StartRoutine).
@@ -28,6 +29,9 @@ class [[nodiscard]] Routine {
  public:
   struct FinalAwaiter;
   struct promise_type {
+    // Coroutine frames come from the block pool: a sequence started per hit allocates nothing once warm.
+    static void* operator new(size_t bytes) { return core::AllocateBlock(bytes); }
+    static void operator delete(void* frame, size_t bytes) noexcept { core::FreeBlock(frame, bytes); }
     RoutineState* state = nullptr;
     std::coroutine_handle<> continuation;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

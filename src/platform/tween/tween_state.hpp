@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/block_pool.hpp"
 #include "platform/core/object.hpp"
 #include "platform/random/random.hpp"
 #include "platform/tween/tween.hpp"
@@ -23,7 +24,7 @@ class SequenceState;
 
 /// The timing state machine that tweeners and sequences share. Positions are seconds within the
 /// current loop, accumulated in float.
-class TweenState {
+class TweenState : public core::PooledAllocation {
  public:
   explicit TweenState(bool isSequence) : IsSequence(isSequence) {}
   virtual ~TweenState() = default;
@@ -107,6 +108,16 @@ class TweenerState final : public TweenState {
   bool StartFixed = false;
   std::function<Lanes()> Get;
   std::function<void(const Lanes&)> Set;
+  // The typed accessors behind Get and Set, kept here so that Get and Set capture only this state and
+  // making a tween allocates nothing beyond the (pooled) state itself.
+  Getter<float> GetFloat;
+  Setter<float> SetFloat;
+  Getter<core::Vec2> GetVec2;
+  Setter<core::Vec2> SetVec2;
+  Getter<core::Vec3> GetVec3;
+  Setter<core::Vec3> SetVec3;
+  Getter<core::Color> GetColor;
+  Setter<core::Color> SetColor;
   Lanes Start{}, End{}, Change{};
   // Paths: offsets from the start value, one per segment, and each segment's seconds.
   std::vector<Lanes> Offsets;

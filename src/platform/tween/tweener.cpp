@@ -50,8 +50,10 @@ Tween Add(std::unique_ptr<TweenerState> state, float duration) {
 std::unique_ptr<TweenerState> Vec3Tweener(Getter<core::Vec3> getter, Setter<core::Vec3> setter) {
   auto s = std::make_unique<TweenerState>();
   s->LaneCount = 3;
-  s->Get = [g = std::move(getter)] { return ToLanes(g()); };
-  s->Set = [f = std::move(setter)](const Lanes& v) { f(core::Vec3{v[0], v[1], v[2]}); };
+  s->GetVec3 = std::move(getter);
+  s->SetVec3 = std::move(setter);
+  s->Get = [t = s.get()] { return ToLanes(t->GetVec3()); };
+  s->Set = [t = s.get()](const Lanes& v) { t->SetVec3(core::Vec3{v[0], v[1], v[2]}); };
   return s;
 }
 
@@ -176,8 +178,10 @@ Tween To(Getter<float> getter, Setter<float> setter, float end, float duration) 
   if (!CheckAccessors(getter && setter)) return Tween();
   auto s = std::make_unique<TweenerState>();
   s->LaneCount = 1;
-  s->Get = [g = std::move(getter)] { return Lanes{g(), 0.f, 0.f, 0.f}; };
-  s->Set = [f = std::move(setter)](const Lanes& v) { f(v[0]); };
+  s->GetFloat = std::move(getter);
+  s->SetFloat = std::move(setter);
+  s->Get = [t = s.get()] { return Lanes{t->GetFloat(), 0.f, 0.f, 0.f}; };
+  s->Set = [t = s.get()](const Lanes& v) { t->SetFloat(v[0]); };
   s->End = {end, 0.f, 0.f, 0.f};
   return Add(std::move(s), duration);
 }
@@ -186,8 +190,10 @@ Tween To(Getter<core::Vec2> getter, Setter<core::Vec2> setter, core::Vec2 end, f
   if (!CheckAccessors(getter && setter)) return Tween();
   auto s = std::make_unique<TweenerState>();
   s->LaneCount = 2;
-  s->Get = [g = std::move(getter)] { return ToLanes(g()); };
-  s->Set = [f = std::move(setter)](const Lanes& v) { f(core::Vec2{v[0], v[1]}); };
+  s->GetVec2 = std::move(getter);
+  s->SetVec2 = std::move(setter);
+  s->Get = [t = s.get()] { return ToLanes(t->GetVec2()); };
+  s->Set = [t = s.get()](const Lanes& v) { t->SetVec2(core::Vec2{v[0], v[1]}); };
   s->End = ToLanes(end);
   return Add(std::move(s), duration);
 }
@@ -203,8 +209,10 @@ Tween To(Getter<core::Color> getter, Setter<core::Color> setter, core::Color end
   if (!CheckAccessors(getter && setter)) return Tween();
   auto s = std::make_unique<TweenerState>();
   s->LaneCount = 4;
-  s->Get = [g = std::move(getter)] { return ToLanes(g()); };
-  s->Set = [f = std::move(setter)](const Lanes& v) { f(core::Color{v[0], v[1], v[2], v[3]}); };
+  s->GetColor = std::move(getter);
+  s->SetColor = std::move(setter);
+  s->Get = [t = s.get()] { return ToLanes(t->GetColor()); };
+  s->Set = [t = s.get()](const Lanes& v) { t->SetColor(core::Color{v[0], v[1], v[2], v[3]}); };
   s->End = ToLanes(end);
   return Add(std::move(s), duration);
 }
