@@ -45,6 +45,7 @@
 #include "platform/render/renderer.hpp"
 #include "platform/render/soft_canvas.hpp"
 #include "record/preference.hpp"
+#include "standins/standin_setup.hpp"
 #include "ui/dialog_manager.hpp"
 
 namespace {
@@ -78,7 +79,7 @@ struct PeakGame {
     options.SaveDir = saveDir;
     options.NowTicks = 638000000000000000;
     app = std::make_unique<papp::Application>(options);
-    kelvorin::content::InstallGame(*app);
+    kelvorin::content::InstallGame(*app, kelvorin::standins::InstallServices);
     if (!app->Start()) return;
     for (int i = 0; i < 600 && !play; ++i) {
       app->Step();

@@ -1,7 +1,7 @@
 # Installs the Debian packages the project needs, skipping those already present.
 # Sourced by scripts/run and scripts/test; needs no input.
 kelvorin_packages=(
-  cmake g++ make ninja-build pkg-config
+  cmake g++ make ninja-build pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libbox2d-dev libpugixml-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

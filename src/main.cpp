@@ -1,7 +1,14 @@
+#include "bot/bot_setup.hpp"
 #include "content/game_setup.hpp"
 #include "platform/app/program.hpp"
+#include "standins/standin_setup.hpp"
 
 int main(int argc, char** argv) {
-  kelvorin::content::RegisterGameFlags();
-  return kelvorin::platform::app::RunProgram(argc, argv, kelvorin::content::InstallGame);
+  kelvorin::standins::RegisterServiceFlags();
+  kelvorin::bot::RegisterBotFlags();
+  return kelvorin::platform::app::RunProgram(
+      argc, argv, [](kelvorin::platform::app::Application& application) {
+        kelvorin::content::InstallGame(application, kelvorin::standins::InstallServices);
+        kelvorin::bot::InstallBot(application);
+      });
 }

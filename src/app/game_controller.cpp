@@ -1,6 +1,8 @@
 #include "app/game_controller.hpp"
 
 #include "app/screen_manager.hpp"
+#include "base/provided.hpp"
+#include "base/store_page.hpp"
 #include "platform/app/application.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/log/log.hpp"
@@ -18,12 +20,25 @@ namespace kelvorin::app {
 using platform::core::Handle;
 using platform::core::Node;
 
-Handle<ui::DialogManager> GameController::DialogManager;
-Handle<app::ScreenManager> GameController::ScreenManager;
-Handle<presentation::AudioController> GameController::AudioController;
-Handle<services::AdsController> GameController::AdsController;
-Handle<services::AnalyticsController> GameController::AnalyticsController;
 std::string GameController::PackageIdentifier;
+
+namespace {
+
+/// The store page for the menus and dialogs below the root.
+class StorePage final : public base::StorePage {
+ public:
+  std::string LinkGame() const override { return GameController::LinkGame(); }
+};
+const StorePage kStorePage;
+[[maybe_unused]] const bool kStorePageProvided = base::Provided<base::StorePage>::Provide(kStorePage);
+
+}  // namespace
+Handle<app::GameController> GameController::_instance;
+
+app::GameController* GameController::Instance() {
+  if (!_instance) _instance = platform::core::Scene::Instance().FindObjectOfType<app::GameController>();
+  return _instance.Get();
+}
 
 void GameController::OnCreate() {
   if (platform::app::Application* application = platform::app::Application::Current())
@@ -40,7 +55,7 @@ void GameController::OnCreate() {
 }
 
 void GameController::OnStart() {
-  BaseController::OnStart();
+  base::BaseController::OnStart();
   if (platform::app::Application* application = platform::app::Application::Current())
     application->SetScreenSleepAllowed(false);
   platform::core::Scene::Instance().MarkPersistent(GetNode());

@@ -14,7 +14,7 @@ using platform::routine::Wait;
 using services::AndroidHelper;
 
 void LoadController::OnStart() {
-  StageController::OnStart();
+  base::StageController::OnStart();
   StartRoutine(StartGame());
 }
 
@@ -44,7 +44,8 @@ platform::routine::Routine LoadController::StartGame() {
   co_await Wait(0.1f);
 
   ShowProgress(1.f, "100%");
-  if (app::ScreenManager* screens = GameController::ScreenManager.Get()) screens->OpenStage(StateGame::PLAY);
+  if (app::ScreenManager* screens = GameController::ScreenManager.Get())
+    screens->OpenStage(base::StateGame::PLAY);
 }
 
 }  // namespace kelvorin::app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/stage_controller.hpp"
+#include "base/stage_controller.hpp"
 #include "platform/core/object.hpp"
 #include "platform/routine/routine.hpp"
 #include "platform/ui/image.hpp"
@@ -10,7 +10,7 @@ namespace kelvorin::app {
 
 /// The loading screen of the first stage. Its sequence fills the progress bar in three steps, waits for
 /// the device helper, measures the screen cut-out and opens the play stage.
-class LoadController : public StageController {
+class LoadController : public base::StageController {
  public:
   /// Filled image: 0.6, 0.9, then 1.
   platform::core::Handle<platform::ui::Image> Pmgressbar;

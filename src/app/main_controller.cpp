@@ -7,7 +7,7 @@
 namespace kelvorin::app {
 
 void MainController::OnStart() {
-  StageController::OnStart();
+  base::StageController::OnStart();
   if (platform::ui::Button* button = ButtonPlay.Get()) {
     platform::core::Handle<MainController> self(this);
     button->OnClick.AddListener([self] {
@@ -18,7 +18,7 @@ void MainController::OnStart() {
 
 void MainController::Play() {
   if (app::ScreenManager* screens = GameController::ScreenManager.Get()) {
-    screens->OpenStage(StateGame::PLAY);
+    screens->OpenStage(base::StateGame::PLAY);
   } else {
     platform::log::Once(platform::log::Level::Error, "MainController.Play",
                         "MainController.Play: no ScreenManager");

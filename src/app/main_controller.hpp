@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/stage_controller.hpp"
+#include "base/stage_controller.hpp"
 #include "platform/core/object.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -8,7 +8,7 @@
 namespace kelvorin::app {
 
 /// The title stage ("Main"): one button that requests the play stage.
-class MainController : public StageController {
+class MainController : public base::StageController {
  public:
   platform::core::Handle<platform::ui::Button> ButtonPlay;
   platform::core::Handle<platform::ui::RectTransform> LayoutRect;

@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "app/main_controller.hpp"
-#include "app/stage_controller.hpp"
+#include "base/provided.hpp"
+#include "base/screen_links.hpp"
+#include "base/shared_controllers.hpp"
+#include "base/stage_controller.hpp"
 #include "gameplay/play_controller.hpp"
 #include "platform/app/json.hpp"
 #include "platform/app/state_providers.hpp"
@@ -20,24 +23,44 @@ using platform::routine::NextFrame;
 
 bool ScreenManager::isLoadScreen = false;
 
-const char* ScreenManager::SceneName(StateGame stateGame) {
+namespace {
+
+/// What the menus and dialogs read of the root's screen manager.
+class ScreenLinks final : public base::ScreenLinks {
+ public:
+  bool HasScreenManager() const override { return base::SharedControllers::ScreenManager.Get() != nullptr; }
+  gameplay::PlayController* PlayController() const override {
+    ScreenManager* screens = base::SharedControllers::ScreenManager.Get();
+    return screens ? screens->PlayController.Get() : nullptr;
+  }
+  base::StateGame stateGame() const override {
+    ScreenManager* screens = base::SharedControllers::ScreenManager.Get();
+    return screens ? screens->stateGame : base::StateGame::LOAD;
+  }
+};
+const ScreenLinks kScreenLinks;
+[[maybe_unused]] const bool kScreenLinksProvided = base::Provided<base::ScreenLinks>::Provide(kScreenLinks);
+
+}  // namespace
+
+const char* ScreenManager::SceneName(base::StateGame stateGame) {
   switch (stateGame) {
-    case StateGame::MAIN:
+    case base::StateGame::MAIN:
       return "Main";
-    case StateGame::PLAY:
+    case base::StateGame::PLAY:
       return "Play";
-    case StateGame::LOAD:
+    case base::StateGame::LOAD:
       break;
   }
   return "";
 }
 
-void ScreenManager::OpenStage(StateGame stateGame) {
+void ScreenManager::OpenStage(base::StateGame stateGame) {
   OpenStage(stateGame, nullptr);
 }
 
-void ScreenManager::OpenStage(StateGame stateGame, CallBack callBack) {
-  if (stateGame == StateGame::LOAD) {
+void ScreenManager::OpenStage(base::StateGame stateGame, CallBack callBack) {
+  if (stateGame == base::StateGame::LOAD) {
     // The loading stage is the first scene of the run and cannot be loaded again.
     platform::log::Once(platform::log::Level::Error, "ScreenManager.OpenStage.LOAD",
                         "OpenStage(LOAD) ignored: the loading stage is only the first scene");
@@ -48,8 +71,8 @@ void ScreenManager::OpenStage(StateGame stateGame, CallBack callBack) {
   StartRoutine(_OpenStage(stateGame, std::move(callBack)));
 }
 
-platform::routine::Routine ScreenManager::_OpenStage(StateGame stateGame, CallBack callBack) {
-  if (StageController* current = currentStage.Get()) current->OnStageClose();
+platform::routine::Routine ScreenManager::_OpenStage(base::StateGame stateGame, CallBack callBack) {
+  if (base::StageController* current = currentStage.Get()) current->OnStageClose();
   backState = this->stateGame;
   this->stateGame = stateGame;
 
@@ -57,11 +80,11 @@ platform::routine::Routine ScreenManager::_OpenStage(StateGame stateGame, CallBa
   while (!load->IsDone()) co_await NextFrame();
   co_await NextFrame();
 
-  if (stateGame == StateGame::PLAY) {
+  if (stateGame == base::StateGame::PLAY) {
     gameplay::PlayController* play = Scene::Instance().FindObjectOfType<gameplay::PlayController>();
     PlayController = play;
     currentStage = play;
-  } else if (stateGame == StateGame::MAIN) {
+  } else if (stateGame == base::StateGame::MAIN) {
     app::MainController* main = Scene::Instance().FindObjectOfType<app::MainController>();
     MainController = main;
     currentStage = main;
@@ -69,7 +92,7 @@ platform::routine::Routine ScreenManager::_OpenStage(StateGame stateGame, CallBa
   if (callBack) callBack();
   if (this->stateGame == stateGame) {
     isLoadScreen = false;
-    if (StageController* current = currentStage.Get()) current->OnStageOpen();
+    if (base::StageController* current = currentStage.Get()) current->OnStageOpen();
   }
 }
 
@@ -80,7 +103,7 @@ void ScreenManager::OnCreate() {
   auto snapshot = [self]() -> Json {
     Json v = Json::MakeObject();
     v.Set("name", Json(Stages::ActiveName()));
-    v.Set("state", Json(self ? StateGameName(self->stateGame) : "LOAD"));
+    v.Set("state", Json(self ? base::StateGameName(self->stateGame) : "LOAD"));
     v.Set("isLoadScreen", Json(isLoadScreen));
     return v;
   };

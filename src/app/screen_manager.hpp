@@ -2,11 +2,14 @@
 
 #include <functional>
 
-#include "app/state_game.hpp"
+#include "base/state_game.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/object.hpp"
 #include "platform/routine/routine.hpp"
 
+namespace kelvorin::base {
+class StageController;
+}
 namespace kelvorin::gameplay {
 class PlayController;
 }
@@ -14,7 +17,6 @@ class PlayController;
 namespace kelvorin::app {
 
 class MainController;
-class StageController;
 
 /// Switches stages: closes the current one, loads the next stage's scene, finds its stage controller and
 /// opens it. A newer request abandons a switch that is still under way.
@@ -28,25 +30,25 @@ class ScreenManager : public platform::core::Component {
 
   platform::core::Handle<gameplay::PlayController> PlayController;
   platform::core::Handle<app::MainController> MainController;
-  platform::core::Handle<StageController> currentStage;
+  platform::core::Handle<base::StageController> currentStage;
   /// The stage requested last.
-  StateGame stateGame = StateGame::LOAD;
+  base::StateGame stateGame = base::StateGame::LOAD;
   /// The stage that was current before the last request.
-  StateGame backState = StateGame::LOAD;
+  base::StateGame backState = base::StateGame::LOAD;
 
-  void OpenStage(StateGame stateGame);
+  void OpenStage(base::StateGame stateGame);
   /// Requests a switch to MAIN ("Main") or PLAY ("Play"). The stage opens a frame after its scene has
   /// loaded; `callBack` runs just before that, unless a newer request abandons this one first.
-  void OpenStage(StateGame stateGame, CallBack callBack);
+  void OpenStage(base::StateGame stateGame, CallBack callBack);
 
   /// The scene name of a stage ("Main", "Play"; empty for LOAD, which is never loaded again).
-  static const char* SceneName(StateGame stateGame);
+  static const char* SceneName(base::StateGame stateGame);
 
   void OnCreate() override;
   void OnDestroy() override;
 
  private:
-  platform::routine::Routine _OpenStage(StateGame stateGame, CallBack callBack);
+  platform::routine::Routine _OpenStage(base::StateGame stateGame, CallBack callBack);
 };
 
 }  // namespace kelvorin::app

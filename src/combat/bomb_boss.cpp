@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/data_resources.hpp"
+#include "base/data_resources.hpp"
 #include "combat/combat_fx.hpp"
 #include "gameplay/frame_game.hpp"
 #include "gameplay/play_controller.hpp"
@@ -32,7 +32,7 @@ void BombBoss::OnCollisionEnter(const core::Collision& collision) {
     effects->StartBombEff(at ? at->Position() : GetNode()->Position(), BombEffect);
   }
   fx::ShakeMainCamera(0.2f, 0.06f);
-  fx::PlayOneShot(app::DATA_RESOURCES::AUDIO::BOMB);
+  fx::PlayOneShot(base::DATA_RESOURCES::AUDIO::BOMB);
 }
 
 presentation::EffectController* BombBoss::Effects() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base_controller.hpp"
+#include "base/base_controller.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/templates.hpp"
@@ -15,7 +15,7 @@ namespace kelvorin::combat {
 
 /// A bomb dropped by the moving boss. Its node carries the tag "bomb", which the cannon treats like a
 /// ball; it falls under gravity and explodes when it hits the ground or the cannon.
-class BombBoss : public app::BaseController {
+class BombBoss : public base::BaseController {
  public:
   platform::core::Handle<platform::render::SpriteRenderer> Picture;
   /// The explosion effect template.

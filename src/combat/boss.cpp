@@ -2,19 +2,19 @@
 
 #include <cmath>
 
-#include "app/data_resources.hpp"
+#include "base/data_resources.hpp"
 #include "combat/boss_hit.hpp"
 #include "combat/canon.hpp"
 #include "combat/combat_fx.hpp"
 #include "gameplay/frame_game.hpp"
 #include "gameplay/play_controller.hpp"
 #include "gameplay/play_ui.hpp"
-#include "platform/core/mathf.hpp"
-#include "presentation/effect_controller.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/random/random.hpp"
 #include "platform/time/game_time.hpp"
 #include "platform/tween/shortcuts.hpp"
+#include "presentation/effect_controller.hpp"
 #include "record/preference.hpp"
 
 namespace kelvorin::combat {
@@ -26,7 +26,12 @@ using core::Vec3;
 using platform::random::Random;
 using platform::time::Time;
 using Status = gameplay::PlayController::Game_Status;
-using AUDIO = app::DATA_RESOURCES::AUDIO;
+using AUDIO = base::DATA_RESOURCES::AUDIO;
+
+platform::core::Node* Boss::EffectHitNode() const {
+  combat::BossHit* hit = BossHit.Get();
+  return hit ? hit->GetNode() : nullptr;
+}
 
 void Boss::OnCreate() {
   _spwanCoin = false;
@@ -34,7 +39,8 @@ void Boss::OnCreate() {
 }
 
 gameplay::PlayController* Boss::Controller() {
-  if (!_playController) _playController = core::Scene::Instance().FindObjectOfType<gameplay::PlayController>();
+  if (!_playController)
+    _playController = core::Scene::Instance().FindObjectOfType<gameplay::PlayController>();
   return _playController.Get();
 }
 
@@ -44,7 +50,9 @@ gameplay::FrameGame* Boss::Field() {
   return controller ? controller->FrameGame.Get() : nullptr;
 }
 
-void Boss::PlaySound(const char* path) { fx::PlayOneShot(path); }
+void Boss::PlaySound(const char* path) {
+  fx::PlayOneShot(path);
+}
 
 void Boss::OnUpdate() {
   gameplay::PlayController* controller = Controller();
@@ -61,7 +69,9 @@ void Boss::OnUpdate() {
   }
 }
 
-void Boss::Fire() { StartRoutine(_Fire()); }
+void Boss::Fire() {
+  StartRoutine(_Fire());
+}
 
 routine::Routine Boss::_Fire() {
   platform::anim::SkeletonAnimation* body = BodyAnimation.Get();
@@ -80,9 +90,8 @@ void Boss::SpawnBall() {
   const record::DataGame& data = record::Preference::Instance().DataGame;
   // The level index as the play controller holds it, so a damaged record throws sound balls.
   int64_t level = (int64_t)gameplay::PlayController::CurrentLevelIndex() + 1;
-  float f = (float)(level * level) / 3.f +
-            Mathf::Max(Mathf::Sqrt(data.FirePower) - 1.f + 0.1f, 0.7f) *
-                (Mathf::Sqrt((float)(level * data.FireSpeed)) * 3.f);
+  float f = (float)(level * level) / 3.f + Mathf::Max(Mathf::Sqrt(data.FirePower) - 1.f + 0.1f, 0.7f) *
+                                               (Mathf::Sqrt((float)(level * data.FireSpeed)) * 3.f);
   int32_t lost = data.NumLose;
   if (lost >= 25)
     f = (float)Mathf::SaturateToInt(f * 0.5f);

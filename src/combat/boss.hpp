@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "app/base_controller.hpp"
+#include "base/base_controller.hpp"
 #include "platform/anim/skeleton_animation.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/routine/routine.hpp"
+#include "presentation/effect_boss.hpp"
 
 namespace kelvorin::gameplay {
 class FrameGame;
@@ -23,7 +24,7 @@ class BossHit;
 /// fires on one timer and throws numbered balls on another while the run is PLAYING, takes hits through its
 /// hit zone, showers coins once at half health and again when it dies, and reports the share of health
 /// taken to the progress bar. At zero health it ends the fight (FrameGame::EndBoss) and plays its death.
-class Boss : public app::BaseController {
+class Boss : public base::BaseController, public presentation::EffectBoss {
  public:
   /// Where thrown balls appear.
   platform::core::Handle<platform::core::Node> BallPosition;
@@ -54,6 +55,8 @@ class Boss : public app::BaseController {
  public:
   void OnCreate() override;
   void OnUpdate() override;
+  platform::core::Node* EffectNode() const override { return GetNode(); }
+  platform::core::Node* EffectHitNode() const override;
   /// The firing animation, once.
   virtual void Fire();
   /// Feedback of one hit.

@@ -4,7 +4,7 @@
 #include "combat/boss_hit.hpp"
 #include "combat/canon.hpp"
 #include "gameplay/ball.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/time/game_time.hpp"
 #include "platform/tween/ease.hpp"
 #include "presentation/vemo_pool.hpp"
@@ -65,7 +65,9 @@ void Bullet::Despawn() {
   _tween.Active = false;
 }
 
-void Bullet::OnFixedUpdate() { BulletBehavior(platform::time::Time::fixedDeltaTime); }
+void Bullet::OnFixedUpdate() {
+  BulletBehavior(platform::time::Time::fixedDeltaTime);
+}
 
 void Bullet::OnTriggerEnter(core::Component& other) {
   if (!GetNode()->ActiveInHierarchy()) return;

@@ -6,10 +6,10 @@
 #include "combat/slot_ref.hpp"
 #include "platform/anim/skeleton_animation.hpp"
 #include "platform/core/component.hpp"
-#include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/math.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/tween/tween.hpp"
 

@@ -1,6 +1,6 @@
 #include "combat/combat_fx.hpp"
 
-#include "app/game_controller.hpp"
+#include "base/shared_controllers.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/tween/shortcuts.hpp"
 #include "presentation/audio_controller.hpp"
@@ -10,7 +10,9 @@ namespace kelvorin::combat::fx {
 namespace core = platform::core;
 namespace tween = platform::tween;
 
-presentation::AudioController* Audio() { return app::GameController::AudioController.Get(); }
+presentation::AudioController* Audio() {
+  return base::SharedControllers::AudioController.Get();
+}
 
 void PlayOneShot(std::string_view path) {
   if (presentation::AudioController* audio = Audio()) audio->PlayOneShot(path);

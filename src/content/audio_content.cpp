@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <string>
 
-#include "app/data_resources.hpp"
+#include "base/data_resources.hpp"
 #include "platform/audio/synth.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 
 namespace kelvorin::content {
 
 namespace audio = platform::audio;
 namespace synth = platform::audio::synth;
 namespace Mathf = platform::core::Mathf;
-using Audio = app::DATA_RESOURCES::AUDIO;
+using Audio = base::DATA_RESOURCES::AUDIO;
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "app/data_resources.hpp"
+#include "base/data_resources.hpp"
 #include "platform/app/json.hpp"
 #include "platform/app/state_providers.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/button.hpp"
@@ -32,7 +32,7 @@ using platform::render::Image;
 using platform::render::SpriteBorder;
 using platform::render::SpriteOptions;
 using platform::render::Sprites;
-using RES = app::DATA_RESOURCES;
+using RES = base::DATA_RESOURCES;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 
 namespace kelvorin::content::combat_art {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/render/image.hpp"
 
 /// The pictures of the cannons, bullets, bosses and bombs, drawn once at start-up. Sizes are in pixels of

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "content/button_effects_content.hpp"
-#include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
+#include "platform/math/math.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"

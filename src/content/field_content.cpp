@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "app/data_resources.hpp"
+#include "base/data_resources.hpp"
 #include "gameplay/ball.hpp"
 #include "gameplay/coin.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/layer_mask.hpp"
 #include "platform/physics/physics2d.hpp"
@@ -359,8 +359,8 @@ void RegisterFieldContent() {
     });
   }
 
-  core::Templates::Register(app::DATA_RESOURCES::PREFAB::BALL, BuildBall);
-  core::Templates::Register(app::DATA_RESOURCES::PREFAB::COIN, BuildCoin);
+  core::Templates::Register(base::DATA_RESOURCES::PREFAB::BALL, BuildBall);
+  core::Templates::Register(base::DATA_RESOURCES::PREFAB::COIN, BuildCoin);
 }
 
 const char* GroundSpritePath() {

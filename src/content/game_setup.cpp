@@ -1,9 +1,8 @@
 #include "content/game_setup.hpp"
 
-#include "content/bot_setup.hpp"
+#include "content/config_values.hpp"
 #include "content/content.hpp"
 #include "content/replay_checks.hpp"
-#include "content/services_setup.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/stages.hpp"
 #include "platform/ui/canvas.hpp"
@@ -34,18 +33,13 @@ void BuildLoadingStage() {
 
 }  // namespace
 
-void RegisterGameFlags() {
-  RegisterServiceFlags();
-  RegisterBotFlags();
-}
-
-void InstallGame(platform::app::Application& application) {
+void InstallGame(platform::app::Application& application, const ServicesBackEnd& services) {
   core::Stages::Register(LoadingStage, BuildLoadingStage);
-  // The phone SDKs' stand-ins are up before the first stage's services look for them.
-  InstallServices(application);
+  application.OnStart([] { InstallConfigValues(); });
+  // The phone SDKs' answers are up before the first stage's services look for them.
+  if (services) services(application);
   // The areas' stages and templates; the shell's loading stage replaces the one above.
   RegisterAll();
-  InstallBot(application);
   RegisterReplayChecks();
   application.OnStart([] {
     // The save folder is set by now; a first start stores the start record here.

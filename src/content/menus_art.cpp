@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/dialog_style.hpp"
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/sprite.hpp"
 

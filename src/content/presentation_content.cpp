@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/data_resources.hpp"
+#include "base/data_resources.hpp"
 #include "content/audio_content.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/render/sprite_renderer.hpp"
@@ -304,7 +304,7 @@ void RegisterPresentationContent() {
   core::Templates::Register(
       BombEffectPath, [](Node* parent) { return BuildSheet(parent, "BombEffect", BombSheet, BombFrames); });
   core::Templates::Register(TextBloodPath, BuildTextBlood);
-  core::Templates::Register(app::DATA_RESOURCES::PREFAB::TEXT_COIN, BuildTextCoin);
+  core::Templates::Register(base::DATA_RESOURCES::PREFAB::TEXT_COIN, BuildTextCoin);
   core::Templates::Register(PowerUpEffectPath, BuildPowerUp);
   RegisterAudioContent();
 }

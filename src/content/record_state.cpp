@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "platform/app/state_providers.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "record/preference.hpp"
 
 namespace kelvorin::content {

@@ -4,20 +4,20 @@
 #include <string_view>
 
 #include "app/game_controller.hpp"
-#include "app/holding.hpp"
 #include "app/load_controller.hpp"
 #include "app/main_controller.hpp"
 #include "app/screen_manager.hpp"
+#include "base/holding.hpp"
 #include "content/button_effects_content.hpp"
 #include "content/dialog_style.hpp"
 #include "content/game_setup.hpp"
 #include "content/record_state.hpp"
 #include "content/services_setup.hpp"
 #include "gameplay/play_controller.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/stages.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/sprite.hpp"
@@ -300,7 +300,7 @@ void BuildLoadingStage() {
   BuildServiceNodes();
 
   pui::RectTransform* hintLayer = BuildCanvas("HintManager", nullptr, HintLayer);
-  hintLayer->GetNode()->AddComponent<app::Holding>();
+  hintLayer->GetNode()->AddComponent<base::Holding>();
   BuildHint(hintLayer->GetNode());
 
   BuildLoadingScreen(BuildCanvas("LoadingScreen", nullptr, 0)->GetNode());

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "app/data_resources.hpp"
-#include "app/game_controller.hpp"
+#include "base/data_resources.hpp"
+#include "base/shared_controllers.hpp"
 #include "gameplay/frame_game.hpp"
 #include "gameplay/play_controller.hpp"
 #include "gameplay/play_ui.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/core/number_format.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/tween/shortcuts.hpp"
@@ -38,7 +38,7 @@ bool IsPlaying(const FrameGame* frame) {
 }
 
 void PlayOneShot(const char* path) {
-  if (presentation::AudioController* audio = app::GameController::AudioController.Get())
+  if (presentation::AudioController* audio = base::SharedControllers::AudioController.Get())
     audio->PlayOneShot(path);
 }
 
@@ -157,7 +157,7 @@ void Ball::Bleed(float power) {
   if (play && play->SurvivalMode)
     if (PlayUI* hud = play->PlayUI.Get()) hud->AddScore(Mathf::SaturateToInt(Mathf::Min(power, Hearth)));
   if (presentation::EffectController* effects = Effects(frame)) effects->StartBleed(this);
-  PlayOneShot(app::DATA_RESOURCES::AUDIO::BALL_BREAK2);
+  PlayOneShot(base::DATA_RESOURCES::AUDIO::BALL_BREAK2);
 }
 
 void Ball::DestroyBall() {

@@ -4,13 +4,14 @@
 #include <cstdint>
 
 #include "platform/core/component.hpp"
-#include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "platform/math/math.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/world_text.hpp"
 #include "platform/tween/tween.hpp"
+#include "presentation/effect_ball.hpp"
 
 namespace kelvorin::gameplay {
 
@@ -20,7 +21,7 @@ class FrameGame;
 /// and shows its hit points in a colour band. Bleed is the single way damage reaches it; at zero the
 /// play field splits it or turns it into a coin. Made only by the play field from
 /// "Prefabs/Components/Ball" (tag "ball", layer "Ball").
-class Ball : public platform::core::Component {
+class Ball : public platform::core::Component, public presentation::EffectBall {
  private:
   float _gravity = 0.7f;
   /// Radius of each size as a fraction of the field's half-width.
@@ -86,6 +87,11 @@ class Ball : public platform::core::Component {
 
   void OnUpdate() override;
   void OnCollisionEnter(const platform::core::Collision& collision) override;
+
+  platform::core::Node* EffectNode() const override { return GetNode(); }
+  int32_t EffectSize() const override { return Size; }
+  const platform::physics::CircleCollider2D* EffectCircle() const override { return CircleShape.Get(); }
+  const platform::render::SpriteRenderer* EffectPicture() const override { return Picture.Get(); }
 
  private:
   bool _paused = false;

@@ -4,7 +4,7 @@
 
 #include "gameplay/frame_game.hpp"
 #include "gameplay/play_controller.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/random/random.hpp"
 #include "record/preference.hpp"
 

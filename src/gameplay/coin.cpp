@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "app/data_resources.hpp"
-#include "app/game_controller.hpp"
+#include "base/data_resources.hpp"
+#include "base/shared_controllers.hpp"
 #include "gameplay/frame_game.hpp"
 #include "gameplay/play_controller.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/sprite.hpp"
 #include "presentation/audio_controller.hpp"
@@ -19,7 +19,7 @@ namespace kelvorin::gameplay {
 
 namespace core = platform::core;
 namespace Mathf = platform::core::Mathf;
-using app::DATA_RESOURCES;
+using base::DATA_RESOURCES;
 using platform::random::Random;
 
 void Coin::InitCoin(int32_t value, core::Vec3 position, float size, FrameGame* frameGame) {
@@ -59,7 +59,7 @@ void Coin::OnTriggerEnter(core::Component& other) {
                                [this](const core::Handle<Coin>& h) { return !h || h.Get() == this; }),
                 coins.end());
   }
-  if (presentation::AudioController* audio = app::GameController::AudioController.Get())
+  if (presentation::AudioController* audio = base::SharedControllers::AudioController.Get())
     audio->PlayOneShot(DATA_RESOURCES::AUDIO::COIN_COLLECT);
 }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/core/component.hpp"
-#include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "platform/math/math.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/render/sprite_renderer.hpp"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/data_resources.hpp"
-#include "app/game_controller.hpp"
+#include "base/data_resources.hpp"
+#include "base/shared_controllers.hpp"
 #include "combat/bomb_boss.hpp"
 #include "combat/boss.hpp"
 #include "combat/boss_hit.hpp"
@@ -14,10 +14,10 @@
 #include "gameplay/coin.hpp"
 #include "gameplay/play_controller.hpp"
 #include "gameplay/play_ui.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/tween/shortcuts.hpp"
@@ -33,7 +33,7 @@ namespace tween = platform::tween;
 namespace Mathf = platform::core::Mathf;
 using platform::random::Random;
 using Game_Status = PlayController::Game_Status;
-using app::DATA_RESOURCES;
+using base::DATA_RESOURCES;
 
 namespace {
 
@@ -42,7 +42,7 @@ record::DataGame& Data() {
 }
 
 void PlayOneShot(const char* path) {
-  if (presentation::AudioController* audio = app::GameController::AudioController.Get())
+  if (presentation::AudioController* audio = base::SharedControllers::AudioController.Get())
     audio->PlayOneShot(path);
 }
 
@@ -177,7 +177,7 @@ void FrameGame::SplitBall(Ball* ball, core::Vec3 position) {
   RemoveHandle(Balls, ball);
 
   Data().NumBallShoot = Mathf::AddSaturated(Data().NumBallShoot, 1);
-  if (presentation::AudioController* audio = app::GameController::AudioController.Get()) {
+  if (presentation::AudioController* audio = base::SharedControllers::AudioController.Get()) {
     audio->PlayVibrate();
     audio->PlayOneShot(DATA_RESOURCES::AUDIO::BALL_BREAK1);
   }

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/base_controller.hpp"
-#include "platform/core/math.hpp"
+#include "base/base_controller.hpp"
 #include "platform/core/object.hpp"
+#include "platform/math/math.hpp"
 #include "platform/physics/collider2d.hpp"
 
 namespace kelvorin::combat {
@@ -21,7 +21,7 @@ class PlayController;
 /// The play field: the visible rectangle with a ground and two side walls fitted to the screen. It makes
 /// every ball (wave releases, splits, boss throws), splits destroyed balls, drops coins, starts and ends
 /// boss fights and notices a cleared level. Its centre is the world origin.
-class FrameGame : public app::BaseController {
+class FrameGame : public base::BaseController {
  public:
   // Scene-editor fields.
   /// Its node carries the tag "ground".

@@ -1,12 +1,13 @@
 #include "gameplay/mode_game.hpp"
 
-#include "app/game_state.hpp"
+#include "base/game_state.hpp"
+#include "base/provided.hpp"
 #include "gameplay/play_controller.hpp"
+#include "gameplay/play_menu.hpp"
 #include "platform/core/node.hpp"
 #include "platform/tween/shortcuts.hpp"
 #include "platform/ui/ui_tweens.hpp"
 #include "record/preference.hpp"
-#include "ui/menu_ui.hpp"
 
 namespace kelvorin::gameplay {
 
@@ -43,7 +44,7 @@ void ModeGame::OnStart() {
 }
 
 void ModeGame::Toggle() {
-  gameplay::PlayController* play = PlayController ? PlayController.Get() : app::GameState::PlayController();
+  gameplay::PlayController* play = PlayController ? PlayController.Get() : base::GameState::PlayController();
   if (!play) return;
   record::DataGame& data = Data();
   if (play->SurvivalMode) {
@@ -121,12 +122,14 @@ void ModeGame::SetModeGame(int type) {
     if (chalenger) _tweenCha = Slide(chalenger, -OutsideX(chalenger), true);
   }
 
-  gameplay::PlayController* play = PlayController ? PlayController.Get() : app::GameState::PlayController();
+  gameplay::PlayController* play = PlayController ? PlayController.Get() : base::GameState::PlayController();
   ui::MenuUI* menu = play ? play->MenuUI.Get() : nullptr;
-  if (!menu) return;
+  const PlayMenu* links = base::Provided<PlayMenu>::Get();
+  if (!menu || !links) return;
   bool survivalOn = play->SurvivalMode;
-  if (menu->TextLevel) SetActive(menu->TextLevel->GetNode()->Parent(), !survivalOn);
-  if (menu->TextHighScore) SetActive(menu->TextHighScore->GetNode()->Parent(), survivalOn);
+  if (platform::ui::Text* level = links->TextLevel(*menu)) SetActive(level->GetNode()->Parent(), !survivalOn);
+  if (platform::ui::Text* high = links->TextHighScore(*menu))
+    SetActive(high->GetNode()->Parent(), survivalOn);
 }
 
 }  // namespace kelvorin::gameplay

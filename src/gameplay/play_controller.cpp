@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <string>
 
-#include "app/data_resources.hpp"
-#include "app/game_controller.hpp"
-#include "app/game_state.hpp"
+#include "base/data_resources.hpp"
+#include "base/game_state.hpp"
+#include "base/play_controller_lookup.hpp"
+#include "base/provided.hpp"
+#include "base/shared_controllers.hpp"
 #include "combat/canon.hpp"
 #include "gameplay/ball.hpp"
 #include "gameplay/balls_manager.hpp"
 #include "gameplay/endless_spawn_ball.hpp"
 #include "gameplay/frame_game.hpp"
+#include "gameplay/play_dialogs.hpp"
+#include "gameplay/play_menu.hpp"
 #include "gameplay/play_ui.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/random/random.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/time/date_time.hpp"
@@ -22,19 +26,13 @@
 #include "platform/time/local_clock.hpp"
 #include "platform/tween/shortcuts.hpp"
 #include "presentation/audio_controller.hpp"
+#include "presentation/canon_fire_speed.hpp"
 #include "presentation/vemo_pool.hpp"
 #include "record/preference.hpp"
 #include "services/ads_manager.hpp"
 #include "services/analytics_controller.hpp"
 #include "services/android_helper.hpp"
 #include "services/qv_randel.hpp"
-#include "ui/dialog_daily_reward.hpp"
-#include "ui/dialog_game_over.hpp"
-#include "ui/dialog_idle_earn.hpp"
-#include "ui/dialog_level_clear.hpp"
-#include "ui/dialog_manager.hpp"
-#include "ui/dialog_second_chance.hpp"
-#include "ui/menu_ui.hpp"
 
 namespace kelvorin::gameplay {
 
@@ -43,7 +41,7 @@ namespace tween = platform::tween;
 namespace routine = platform::routine;
 namespace Mathf = platform::core::Mathf;
 namespace log = platform::log;
-using app::DATA_RESOURCES;
+using base::DATA_RESOURCES;
 using platform::random::Random;
 
 namespace {
@@ -53,17 +51,43 @@ record::DataGame& Data() {
 }
 
 presentation::AudioController* Audio() {
-  return app::GameController::AudioController.Get();
+  return base::SharedControllers::AudioController.Get();
 }
-ui::DialogManager* Dialogs() {
-  return app::GameController::DialogManager.Get();
+const PlayDialogs* Dialogs() {
+  return base::Provided<PlayDialogs>::Get();
+}
+const PlayMenu* Menu() {
+  return base::Provided<PlayMenu>::Get();
 }
 
+/// Lets the panels below the play field find the play controller.
+class Lookup final : public base::PlayControllerLookup {
+ public:
+  core::Handle<PlayController> Find() const override {
+    return core::Scene::Instance().FindObjectOfType<PlayController>();
+  }
+};
+const Lookup kLookup;
+[[maybe_unused]] const bool kLookupProvided = base::Provided<base::PlayControllerLookup>::Provide(kLookup);
+
+/// Lets the effects read the current cannon's fire speed.
+class FireSpeed final : public presentation::CanonFireSpeed {
+ public:
+  std::optional<float> Of(const PlayController& play) const override {
+    if (const combat::Canon* canon = play.Canon.Get()) return canon->FireSpeed;
+    return std::nullopt;
+  }
+};
+const FireSpeed kFireSpeed;
+[[maybe_unused]] const bool kFireSpeedProvided =
+    base::Provided<presentation::CanonFireSpeed>::Provide(kFireSpeed);
+
 void LogEvent(std::string_view name) {
-  if (services::AnalyticsController* a = app::GameController::AnalyticsController.Get()) a->LogEvent(name);
+  if (services::AnalyticsController* a = base::SharedControllers::AnalyticsController.Get())
+    a->LogEvent(name);
 }
 void LogEvent(std::string_view name, std::string_view param, float value) {
-  if (services::AnalyticsController* a = app::GameController::AnalyticsController.Get())
+  if (services::AnalyticsController* a = base::SharedControllers::AnalyticsController.Get())
     a->LogEvent(name, param, value);
 }
 
@@ -116,7 +140,7 @@ int32_t PlayController::CurrentCanonId() const {
 }
 
 void PlayController::OnStart() {
-  app::StageController::OnStart();
+  base::StageController::OnStart();
   const int32_t notch = services::AndroidHelper::isScreenFlowSea;
   const services::AndroidHelper* helper = services::AndroidHelper::Ins.Get();
   if (notch != 0 && helper && helper->GetFlowSea) {
@@ -140,14 +164,14 @@ void PlayController::OnUpdate() {
 }
 
 void PlayController::OnStageOpen() {
-  app::StageController::OnStageOpen();
+  base::StageController::OnStageOpen();
   SetGameStatus(Game_Status::START);
   CheckOfflineEarn();
 }
 
 void PlayController::OnStageClose() {
   SavePlayData();
-  app::StageController::OnStageClose();
+  base::StageController::OnStageClose();
 }
 
 void PlayController::OnApplicationPause(bool paused) {
@@ -161,9 +185,9 @@ void PlayController::OnApplicationQuit() {
 
 void PlayController::SetGameStatus(Game_Status status) {
   GameStatus = status;
-  if (app::GameState* open = _currentGameState.Get()) open->Close();
+  if (base::GameState* open = _currentGameState.Get()) open->Close();
   _currentGameState.Reset();
-  app::GameState* panel = nullptr;
+  base::GameState* panel = nullptr;
   if (status == Game_Status::PLAYING) {
     panel = PlayUI.Get();
   } else if (status == Game_Status::START) {
@@ -172,7 +196,8 @@ void PlayController::SetGameStatus(Game_Status status) {
       audio->StopBackgroundMusic(DATA_RESOURCES::AUDIO::BACKGROUND);
       audio->StopBackgroundMusic(DATA_RESOURCES::AUDIO::BACKGROUND2);
     }
-    panel = MenuUI.Get();
+    const PlayMenu* menu = Menu();
+    panel = menu && MenuUI ? menu->Panel(*MenuUI.Get()) : nullptr;
   }
   _currentGameState = panel;
   if (panel) panel->Open();
@@ -239,8 +264,7 @@ void PlayController::GameOver() {
   if (!offered && data.FirstDie && score > 0) {
     _secondChance = true;
     PauseGame();
-    if (ui::DialogManager* dialogs = Dialogs())
-      if (ui::DialogSecondChance* dialog = dialogs->DialogSecondChance()) dialog->Show();
+    if (const PlayDialogs* dialogs = Dialogs()) dialogs->ShowSecondChance();
     return;
   }
   _lost = true;
@@ -249,11 +273,10 @@ void PlayController::GameOver() {
     Tutorial = true;
   }
   PauseGame();
-  if (app::GameState* open = _currentGameState.Get()) open->Close();
+  if (base::GameState* open = _currentGameState.Get()) open->Close();
   _currentGameState.Reset();
 
-  ui::DialogManager* dialogs = Dialogs();
-  if (ui::DialogGameOver* dialog = dialogs ? dialogs->DialogGameOver() : nullptr) dialog->Show();
+  if (const PlayDialogs* dialogs = Dialogs()) dialogs->ShowGameOver();
   if (SurvivalMode) {
     LogEvent("lose_game_survival", "score", (float)score);
     return;
@@ -315,8 +338,7 @@ routine::Routine PlayController::WinSequence() {
   data.NumLose = 0;
   data.CurrentLevel = CurrentLevelIndex() + 1;
 
-  if (ui::DialogManager* dialogs = Dialogs())
-    if (ui::DialogLevelClear* dialog = dialogs->DialogLevelClear()) dialog->Show();
+  if (const PlayDialogs* dialogs = Dialogs()) dialogs->ShowLevelClear();
   if (combat::Canon* canon = Canon.Get()) canon->Reset();
   if (gameplay::FrameGame* frame = FrameGame.Get()) frame->ReSet();
 }
@@ -356,8 +378,9 @@ void PlayController::SetBackground(int32_t id) {
   if (!BackgroundPrefabs.empty())
     id = ClampIndex(id, BackgroundPrefabs.size(), "PlayController.SetBackground", "background");
   _backgroundId = id;
-  if (ui::MenuUI* menu = MenuUI.Get())
-    if (platform::ui::Text* text = menu->TextSwipeToPlay.Get())
+  const PlayMenu* menu = Menu();
+  if (menu && MenuUI)
+    if (platform::ui::Text* text = menu->TextSwipeToPlay(*MenuUI.Get()))
       text->Color = core::Color(0.313f, 0.313f, 0.313f, 1.f);
   if (gameplay::PlayUI* hud = PlayUI.Get())
     if (platform::ui::Text* text = hud->TextScore.Get())
@@ -440,16 +463,17 @@ bool PlayController::DailyRewardAvailable() const {
 void PlayController::CheckOfflineEarn() {
   if (GameStatus == Game_Status::PLAYING) return;
   record::DataGame& data = Data();
-  ui::DialogManager* dialogs = Dialogs();
+  const PlayDialogs* dialogs = Dialogs();
   const int64_t now = platform::time::LocalClock::NowTicks();
   // A stamp outside the calendar (an edited record) is measured from the calendar's nearest end.
   const int64_t last = std::clamp<int64_t>(data.LastOnlineTime, 0, platform::time::MaxTicks);
   if (data.LastOnlineTime != 0 && now - last > 600 * platform::time::TicksPerSecond)
-    if (ui::DialogIdleEarn* dialog = dialogs ? dialogs->DialogIdleEarn() : nullptr) dialog->Show();
+    if (dialogs) dialogs->ShowIdleEarn();
   if (DailyRewardAvailable()) {
-    if (ui::DialogDailyReward* dialog = dialogs ? dialogs->DialogDailyReward() : nullptr) dialog->Show();
+    if (dialogs) dialogs->ShowDailyReward();
     data.ResetDailyReward();
-    if (ui::MenuUI* menu = MenuUI.Get()) menu->UpdateMission();
+    const PlayMenu* menu = Menu();
+    if (menu && MenuUI) menu->UpdateMission(*MenuUI.Get());
   }
 }
 

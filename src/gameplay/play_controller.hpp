@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/stage_controller.hpp"
+#include "base/stage_controller.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/templates.hpp"
@@ -11,7 +11,7 @@
 #include "platform/routine/routine.hpp"
 #include "record/data_game.hpp"
 
-namespace kelvorin::app {
+namespace kelvorin::base {
 class GameState;
 }
 namespace kelvorin::combat {
@@ -34,7 +34,7 @@ class PlayUI;
 /// The play stage's controller and the referee of a run: it holds the play status every moving part
 /// consults, starts level and survival runs, ends them by level clear, loss or revival, picks the
 /// background, cannon, bullet and ball pictures, and keeps exactly one of the two play panels open.
-class PlayController : public app::StageController {
+class PlayController : public base::StageController {
  public:
   enum class Game_Status : int32_t {
     PLAYING = 0,
@@ -62,7 +62,7 @@ class PlayController : public app::StageController {
   platform::core::Handle<ui::MenuUI> MenuUI;
 
  private:
-  platform::core::Handle<app::GameState> _currentGameState;
+  platform::core::Handle<base::GameState> _currentGameState;
 
  public:
   /// PLAYING until the stage opens.
@@ -149,7 +149,7 @@ class PlayController : public app::StageController {
   int32_t BackgroundId() const { return _backgroundId; }
   /// Whether the revival offer of this run has been made.
   bool SecondChanceOffered() const { return _secondChance; }
-  app::GameState* CurrentGameState() const { return _currentGameState.Get(); }
+  base::GameState* CurrentGameState() const { return _currentGameState.Get(); }
 
  private:
   platform::routine::Routine WinSequence();

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gameplay/play_controller.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "record/format_util.hpp"
 #include "record/preference.hpp"
 #include "services/android_helper.hpp"
@@ -50,7 +50,7 @@ void SetNumber(platform::ui::Text* text, int64_t value, std::string_view prefix,
 }  // namespace
 
 void PlayUI::OnStart() {
-  app::GameState::OnStart();
+  base::GameState::OnStart();
   if (services::AndroidHelper::isScreenFlowSea != 0) {
     services::AndroidHelper* helper = services::AndroidHelper::Ins.Get();
     if (helper && helper->GetFlowSea) {
@@ -77,7 +77,7 @@ void PlayUI::OnUpdate() {
 }
 
 void PlayUI::Open() {
-  app::GameState::Open();
+  base::GameState::Open();
   gameplay::PlayController* play = PlayController();
   ShowBadges(play && play->SurvivalMode);
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/game_state.hpp"
+#include "base/game_state.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/tween/tween.hpp"
@@ -15,7 +15,7 @@ namespace kelvorin::gameplay {
 /// The in-play panel, open while a run is PLAYING. A level run shows "Lv n", the next level number, the
 /// progress bar and its percentage; a survival run shows the score and the best score. The coin balance
 /// is always shown.
-class PlayUI : public app::GameState {
+class PlayUI : public base::GameState {
  public:
   // Scene-editor fields.
   /// "Lv " and the level number; its parent node is the level badge.

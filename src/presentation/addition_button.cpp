@@ -1,7 +1,7 @@
 #include "presentation/addition_button.hpp"
 
-#include "app/data_resources.hpp"
-#include "app/game_controller.hpp"
+#include "base/data_resources.hpp"
+#include "base/shared_controllers.hpp"
 #include "platform/tween/shortcuts.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
@@ -14,7 +14,7 @@ using platform::core::Handle;
 using platform::core::Node;
 using platform::ui::EventTrigger;
 using platform::ui::EventTriggerType;
-using RES = app::DATA_RESOURCES;
+using RES = base::DATA_RESOURCES;
 
 void AdditionButton::OnCreate() {
   if (EffectType == EFFECT_TYPE::NOEFF) {
@@ -34,7 +34,7 @@ void AdditionButton::OnCreate() {
 }
 
 void AdditionButton::PlayClick() {
-  if (AudioController* audio = app::GameController::AudioController.Get())
+  if (AudioController* audio = base::SharedControllers::AudioController.Get())
     audio->PlayOneShot(RES::AUDIO::EFFECT_CLICK);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/base_controller.hpp"
+#include "base/base_controller.hpp"
 #include "platform/core/object.hpp"
 #include "platform/ui/event_trigger.hpp"
 
@@ -11,7 +11,7 @@ namespace kelvorin::presentation {
 /// The press feedback of a button, on the button's own node: the click sound, the button shrinking to
 /// 0.95 while held, and for round and wide buttons a ripple around it. The feedback type is a scene field,
 /// read at the creation step.
-class AdditionButton : public app::BaseController {
+class AdditionButton : public base::BaseController {
  public:
   enum class EFFECT_TYPE : int32_t {
     /// Click sound and press scaling.

@@ -1,5 +1,8 @@
 #include "presentation/audio_controller.hpp"
 
+#include "base/one_shot_audio.hpp"
+#include "base/provided.hpp"
+#include "base/shared_controllers.hpp"
 #include "platform/app/json.hpp"
 #include "platform/app/state_providers.hpp"
 #include "platform/audio/audio_clip.hpp"
@@ -18,6 +21,18 @@ constexpr std::string_view kHit = "Audios/Effect/ball_break_02";
 record::DataGame& Data() {
   return record::Preference::Instance().DataGame;
 }
+
+/// The panels' sounds, through the root's audio controller.
+class OneShotAudio final : public base::OneShotAudio {
+ public:
+  void PlayOneShot(std::string_view resource) const override {
+    if (AudioController* audio = base::SharedControllers::AudioController.Get()) audio->PlayOneShot(resource);
+  }
+};
+const OneShotAudio kOneShotAudio;
+[[maybe_unused]] const bool kOneShotAudioProvided =
+    base::Provided<base::OneShotAudio>::Provide(kOneShotAudio);
+
 }  // namespace
 
 namespace {

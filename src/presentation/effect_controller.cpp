@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/data_resources.hpp"
-#include "app/game_controller.hpp"
-#include "combat/boss.hpp"
-#include "combat/boss_hit.hpp"
-#include "combat/canon.hpp"
-#include "gameplay/ball.hpp"
-#include "gameplay/play_controller.hpp"
+#include "base/data_resources.hpp"
+#include "base/provided.hpp"
+#include "base/shared_controllers.hpp"
+#include "platform/core/node.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/log/log.hpp"
+#include "platform/physics/collider2d.hpp"
 #include "platform/random/random.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "presentation/audio_controller.hpp"
 #include "presentation/blood_effect.hpp"
+#include "presentation/canon_fire_speed.hpp"
 #include "presentation/dust_effect.hpp"
 #include "presentation/explosive_effect.hpp"
 #include "presentation/game_color.hpp"
@@ -44,8 +44,8 @@ Vec2 CircleBoundsSize(const platform::physics::CircleCollider2D* circle) {
 }
 
 /// Bursts and dust never shrink below 0.4, so the smallest balls still show them.
-float EffectScale(const gameplay::Ball& ball) {
-  return std::max(ball.GetNode()->LocalScale().x * 1.2f, 0.4f);
+float EffectScale(const EffectBall& ball) {
+  return std::max(ball.EffectNode()->LocalScale().x * 1.2f, 0.4f);
 }
 
 }  // namespace
@@ -76,29 +76,30 @@ T* EffectController::MakeEffect(const Template& effect, bool pooled) {
   return component;
 }
 
-void EffectController::StartExploEffect(gameplay::Ball* ball) {
+void EffectController::StartExploEffect(const EffectBall* ball) {
   if (!ball) return;
   auto* burst = MakeEffect<ExplosiveEffect>(PrefabExplo);
   if (!burst) return;
   int colorIndex = Random::Range(0, (int)GameColor::GAME_COLOR.size());
-  burst->StartEffect(ball->GetNode()->Position(), EffectScale(*ball), colorIndex, ball->Size != 3);
+  burst->StartEffect(ball->EffectNode()->Position(), EffectScale(*ball), colorIndex, ball->EffectSize() != 3);
 }
 
-void EffectController::StartDustEffect(gameplay::Ball* ball) {
+void EffectController::StartDustEffect(const EffectBall* ball) {
   if (!ball) return;
   // Dust and drops come many times a second at full fire: they come from the pool and go back to it.
   auto* dust = MakeEffect<DustEffect>(PrefabDust, true);
   if (!dust) return;
-  Vec2 collider = CircleBoundsSize(ball->CircleShape.Get());
-  Vec3 p = ball->GetNode()->Position();
+  Vec2 collider = CircleBoundsSize(ball->EffectCircle());
+  Vec3 p = ball->EffectNode()->Position();
   dust->StartEffect({p.x, p.y - collider.y / 2.f, p.z}, EffectScale(*ball), collider.x);
 }
 
 void EffectController::SpawnDrops(Vec3 target, Vec2 size, Color color) {
   float fireSpeed = 0.f;
   gameplay::PlayController* play = PlayController.Get();
-  if (combat::Canon* canon = play ? play->Canon.Get() : nullptr)
-    fireSpeed = canon->FireSpeed;
+  const CanonFireSpeed* canon = base::Provided<CanonFireSpeed>::Get();
+  if (std::optional<float> speed = play && canon ? canon->Of(*play) : std::nullopt)
+    fireSpeed = *speed;
   else
     fireSpeed = (float)record::Preference::Instance().DataGame.FireSpeed;
   int count = DropCount(fireSpeed);
@@ -109,27 +110,27 @@ void EffectController::SpawnDrops(Vec3 target, Vec2 size, Color color) {
   }
 }
 
-void EffectController::StartBleed(gameplay::Ball* ball) {
+void EffectController::StartBleed(const EffectBall* ball) {
   if (!ball) return;
-  auto* picture = ball->Picture.Get();
+  const platform::render::SpriteRenderer* picture = ball->EffectPicture();
   platform::core::Rect bounds = picture ? picture->WorldBounds() : platform::core::Rect{};
-  SpawnDrops(ball->GetNode()->Position(), {bounds.width, bounds.height},
+  SpawnDrops(ball->EffectNode()->Position(), {bounds.width, bounds.height},
              picture ? picture->Color : Color::White());
 }
 
-void EffectController::StartBleed(combat::BossHit* bossHit) {
+void EffectController::StartBleed(const EffectBossHit* bossHit) {
   if (!bossHit) return;
-  SpawnDrops(bossHit->GetNode()->Position(), CircleBoundsSize(bossHit->CircleShape.Get()),
-             bossHit->BloodColor);
+  SpawnDrops(bossHit->EffectNode()->Position(), CircleBoundsSize(bossHit->EffectCircle()),
+             bossHit->EffectBloodColor());
 }
 
-void EffectController::StartTextBlood(int32_t value, combat::Boss* boss) {
+void EffectController::StartTextBlood(int32_t value, const EffectBoss* boss) {
   if (!boss) return;
   auto* text = MakeEffect<presentation::TextBlood>(TextBlood);
   if (!text) return;
-  combat::BossHit* hit = boss->BossHit.Get();
-  Vec3 at = (hit ? hit->GetNode() : boss->GetNode())->Position();
-  text->StartEffect(value, at, boss->GetNode()->LocalScale().x);
+  Node* hit = boss->EffectHitNode();
+  Vec3 at = (hit ? hit : boss->EffectNode())->Position();
+  text->StartEffect(value, at, boss->EffectNode()->LocalScale().x);
 }
 
 void EffectController::StartBombEff(Vec3 position, const Template& bombEffect) {
@@ -138,8 +139,8 @@ void EffectController::StartBombEff(Vec3 position, const Template& bombEffect) {
 }
 
 void EffectController::StartRocketEff(Vec3 position) {
-  if (auto* audio = app::GameController::AudioController.Get())
-    audio->PlayOneShot(app::DATA_RESOURCES::AUDIO::ROCKET);
+  if (auto* audio = base::SharedControllers::AudioController.Get())
+    audio->PlayOneShot(base::DATA_RESOURCES::AUDIO::ROCKET);
   if (!RocketEffect) return;
   Node* node = RocketEffect.Instantiate(position, GetNode());
   if (!node) return;

@@ -2,26 +2,25 @@
 
 #include <cstdint>
 
-#include "app/base_controller.hpp"
-#include "platform/core/math.hpp"
+#include "base/base_controller.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/math.hpp"
+#include "presentation/effect_ball.hpp"
+#include "presentation/effect_boss.hpp"
+#include "presentation/effect_boss_hit.hpp"
 
 namespace kelvorin::gameplay {
-class Ball;
 class PlayController;
-}  // namespace kelvorin::gameplay
-namespace kelvorin::combat {
-class Boss;
-class BossHit;
-}  // namespace kelvorin::combat
+}
 
 namespace kelvorin::presentation {
 
 /// The play stage's effect spawner: every request makes a fresh copy of an effect template under the
 /// controller's node (expected at the world origin, unrotated and unscaled), and each copy animates
-/// and destroys itself. Reached as PlayController.EffectController.
-class EffectController : public app::BaseController {
+/// and destroys itself. Reached as PlayController.EffectController. The play field's objects it starts
+/// effects on sit above it: it reads them through EffectBall, EffectBossHit and EffectBoss.
+class EffectController : public base::BaseController {
  public:
   // Scene-editor fields (set by the play stage's builder).
   platform::core::Handle<gameplay::PlayController> PlayController;
@@ -33,15 +32,15 @@ class EffectController : public app::BaseController {
   platform::core::Template PowerUp;
 
   /// A ball destroyed, or swept off the field when a boss is beaten.
-  void StartExploEffect(gameplay::Ball* ball);
+  void StartExploEffect(const presentation::EffectBall* ball);
   /// A ball touches the ground.
-  void StartDustEffect(gameplay::Ball* ball);
+  void StartDustEffect(const presentation::EffectBall* ball);
   /// Drops of the ball's colour; fewer the faster the cannon fires.
-  void StartBleed(gameplay::Ball* ball);
+  void StartBleed(const presentation::EffectBall* ball);
   /// Drops of the boss's blood colour.
-  void StartBleed(combat::BossHit* bossHit);
+  void StartBleed(const presentation::EffectBossHit* bossHit);
   /// A floating damage number over the boss's hit zone.
-  void StartTextBlood(int32_t value, combat::Boss* boss);
+  void StartTextBlood(int32_t value, const presentation::EffectBoss* boss);
   /// A copy of the bomb's own blast template at `position` (world units).
   void StartBombEff(platform::core::Vec3 position, const platform::core::Template& bombEffect);
   /// The rocket blast and its sound at `position` (world units).

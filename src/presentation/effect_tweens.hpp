@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
+#include "platform/math/math.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/tween/tween.hpp"
 

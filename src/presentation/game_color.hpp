@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::presentation {
 

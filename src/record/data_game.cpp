@@ -6,7 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/time/local_clock.hpp"
 
 namespace kelvorin::record {

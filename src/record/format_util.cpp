@@ -1,7 +1,7 @@
 #include "record/format_util.hpp"
 
-#include "platform/core/mathf.hpp"
 #include "platform/core/number_format.hpp"
+#include "platform/math/mathf.hpp"
 
 namespace kelvorin::record {
 namespace {

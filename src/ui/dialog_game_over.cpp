@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/game_controller.hpp"
-#include "app/game_state.hpp"
-#include "app/screen_manager.hpp"
+#include "base/game_state.hpp"
+#include "base/provided.hpp"
+#include "base/screen_links.hpp"
+#include "base/shared_controllers.hpp"
 #include "gameplay/play_controller.hpp"
 #include "gameplay/play_ui.hpp"
 #include "platform/log/log.hpp"
@@ -26,9 +27,9 @@ core::Handle<DialogGameOver> DialogGameOver::Ins;
 namespace {
 
 gameplay::PlayController* Play() {
-  if (app::ScreenManager* screens = app::GameController::ScreenManager.Get())
-    if (gameplay::PlayController* play = screens->PlayController.Get()) return play;
-  return app::GameState::PlayController();
+  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
+    if (gameplay::PlayController* play = screens->PlayController()) return play;
+  return base::GameState::PlayController();
 }
 
 /// Pays through the menu's coin fly-in, or straight into the balance when there is no menu.
@@ -59,8 +60,8 @@ void DialogGameOver::OnCreate() {
 
 void DialogGameOver::OnStart() {
   Popup::OnStart();
-  app::BindClick(ButtonContinue, this, &DialogGameOver::Continue);
-  app::BindClick(ButtonX2Coin, this, &DialogGameOver::WatchX2);
+  base::BindClick(ButtonContinue, this, &DialogGameOver::Continue);
+  base::BindClick(ButtonX2Coin, this, &DialogGameOver::WatchX2);
 }
 
 void DialogGameOver::OnEnable() {

@@ -4,12 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "app/game_controller.hpp"
-#include "app/game_state.hpp"
-#include "app/screen_manager.hpp"
+#include "base/game_state.hpp"
+#include "base/provided.hpp"
+#include "base/screen_links.hpp"
+#include "base/shared_controllers.hpp"
 #include "gameplay/play_controller.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/time/local_clock.hpp"
 #include "record/preference.hpp"
 #include "services/ads_manager.hpp"
@@ -27,9 +28,9 @@ core::Handle<DialogIdleEarn> DialogIdleEarn::Ins;
 namespace {
 
 gameplay::PlayController* Play() {
-  if (app::ScreenManager* screens = app::GameController::ScreenManager.Get())
-    if (gameplay::PlayController* play = screens->PlayController.Get()) return play;
-  return app::GameState::PlayController();
+  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
+    if (gameplay::PlayController* play = screens->PlayController()) return play;
+  return base::GameState::PlayController();
 }
 
 void PayCoins(int64_t coin) {
@@ -68,8 +69,8 @@ void DialogIdleEarn::OnCreate() {
 
 void DialogIdleEarn::OnStart() {
   Popup::OnStart();
-  app::BindClick(ButtonCollect, this, &DialogIdleEarn::Collect);
-  app::BindClick(ButtonX3, this, &DialogIdleEarn::WatchX3);
+  base::BindClick(ButtonCollect, this, &DialogIdleEarn::Collect);
+  base::BindClick(ButtonX3, this, &DialogIdleEarn::WatchX3);
 }
 
 void DialogIdleEarn::Show() {

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "app/data_resources.hpp"
-#include "app/game_controller.hpp"
-#include "app/game_state.hpp"
-#include "app/screen_manager.hpp"
+#include "base/data_resources.hpp"
+#include "base/game_state.hpp"
+#include "base/provided.hpp"
+#include "base/screen_links.hpp"
+#include "base/shared_controllers.hpp"
 #include "gameplay/play_controller.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/random/random.hpp"
 #include "platform/tween/shortcuts.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -30,9 +31,9 @@ using platform::random::Random;
 namespace {
 
 gameplay::PlayController* Play() {
-  if (app::ScreenManager* screens = app::GameController::ScreenManager.Get())
-    if (gameplay::PlayController* play = screens->PlayController.Get()) return play;
-  return app::GameState::PlayController();
+  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
+    if (gameplay::PlayController* play = screens->PlayController()) return play;
+  return base::GameState::PlayController();
 }
 
 record::DataGame& Data() {
@@ -47,7 +48,7 @@ int32_t DialogLevelClear::BonusFor(float firePower) {
 
 void DialogLevelClear::OnStart() {
   Popup::OnStart();
-  app::BindClick(ButtonContinue, this, &DialogLevelClear::Continue);
+  base::BindClick(ButtonContinue, this, &DialogLevelClear::Continue);
 }
 
 void DialogLevelClear::Show() {
@@ -102,8 +103,8 @@ void DialogLevelClear::OnShowComplete() {
   _sequence = StartRoutine(TurnLevel());
   record::DataGame& data = Data();
   data.Coin = (int32_t)std::clamp<int64_t>((int64_t)data.Coin + _coinBonus, INT32_MIN, INT32_MAX);
-  if (presentation::AudioController* audio = app::GameController::AudioController.Get())
-    audio->PlayOneShot(app::DATA_RESOURCES::AUDIO::COIN_FLY);
+  if (presentation::AudioController* audio = base::SharedControllers::AudioController.Get())
+    audio->PlayOneShot(base::DATA_RESOURCES::AUDIO::COIN_FLY);
 }
 
 routine::Routine DialogLevelClear::TurnLevel() {
@@ -130,7 +131,7 @@ void DialogLevelClear::Continue() {
   }
   if (!data.RateUs && data.CurrentLevel == RateUsLevel) {
     data.RateUs = true;
-    if (DialogManager* dialogs = app::GameController::DialogManager.Get())
+    if (DialogManager* dialogs = base::SharedControllers::DialogManager.Get())
       if (DialogRateUs* rate = dialogs->DialogRateUs()) rate->Show();
   }
 }

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "base/provided.hpp"
+#include "base/shared_controllers.hpp"
+#include "gameplay/play_dialogs.hpp"
 #include "platform/core/node.hpp"
 #include "platform/log/log.hpp"
 #include "ui/dialog_daily_mission.hpp"
@@ -20,6 +23,30 @@
 namespace kelvorin::ui {
 
 using platform::core::Node;
+
+namespace {
+
+/// The dialogs the play controller opens, from the root's dialog manager.
+class PlayDialogs final : public gameplay::PlayDialogs {
+ public:
+  void ShowSecondChance() const override { Show(&DialogManager::DialogSecondChance); }
+  void ShowGameOver() const override { Show(&DialogManager::DialogGameOver); }
+  void ShowLevelClear() const override { Show(&DialogManager::DialogLevelClear); }
+  void ShowIdleEarn() const override { Show(&DialogManager::DialogIdleEarn); }
+  void ShowDailyReward() const override { Show(&DialogManager::DialogDailyReward); }
+
+ private:
+  template <class T>
+  static void Show(T* (DialogManager::*dialog)()) {
+    if (DialogManager* dialogs = base::SharedControllers::DialogManager.Get())
+      if (T* shown = (dialogs->*dialog)()) shown->Show();
+  }
+};
+const PlayDialogs kPlayDialogs;
+[[maybe_unused]] const bool kPlayDialogsProvided =
+    base::Provided<gameplay::PlayDialogs>::Provide(kPlayDialogs);
+
+}  // namespace
 
 Popup* DialogManager::createDialog(const platform::core::Template& prefab) {
   Node* node = prefab.Instantiate(nullptr);

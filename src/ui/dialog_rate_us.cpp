@@ -1,6 +1,8 @@
 #include "ui/dialog_rate_us.hpp"
 
-#include "app/game_controller.hpp"
+#include "base/provided.hpp"
+#include "base/shared_controllers.hpp"
+#include "base/store_page.hpp"
 #include "platform/app/open_url.hpp"
 #include "services/analytics_controller.hpp"
 
@@ -9,7 +11,7 @@ namespace kelvorin::ui {
 namespace {
 
 void LogEvent(std::string_view name) {
-  if (services::AnalyticsController* analytics = app::GameController::AnalyticsController.Get())
+  if (services::AnalyticsController* analytics = base::SharedControllers::AnalyticsController.Get())
     analytics->LogEvent(name);
 }
 
@@ -17,9 +19,9 @@ void LogEvent(std::string_view name) {
 
 void DialogRateUs::OnStart() {
   Popup::OnStart();
-  app::BindClick(Button14Stars, this, &DialogRateUs::Rate14Stars);
-  app::BindClick(ButtonClose, this, &DialogRateUs::Close);
-  app::BindClick(Button5Stars, this, &DialogRateUs::Rate5Stars);
+  base::BindClick(Button14Stars, this, &DialogRateUs::Rate14Stars);
+  base::BindClick(ButtonClose, this, &DialogRateUs::Close);
+  base::BindClick(Button5Stars, this, &DialogRateUs::Rate5Stars);
 }
 
 void DialogRateUs::Rate14Stars() {
@@ -36,7 +38,8 @@ void DialogRateUs::Rate5Stars() {
   Hide();
   LogEvent("rate_5_star");
   // The address is built from the configuration and the package id only.
-  platform::app::Url::Open(app::GameController::LinkGame());
+  if (const base::StorePage* store = base::Provided<base::StorePage>::Get())
+    platform::app::Url::Open(store->LinkGame());
 }
 
 }  // namespace kelvorin::ui

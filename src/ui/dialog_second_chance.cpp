@@ -3,11 +3,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/game_controller.hpp"
-#include "app/game_state.hpp"
-#include "app/screen_manager.hpp"
+#include "base/game_state.hpp"
+#include "base/provided.hpp"
+#include "base/screen_links.hpp"
+#include "base/shared_controllers.hpp"
 #include "gameplay/play_controller.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/time/game_time.hpp"
 #include "record/preference.hpp"
 #include "services/ads_manager.hpp"
@@ -24,9 +25,9 @@ core::Handle<DialogSecondChance> DialogSecondChance::Ins;
 namespace {
 
 gameplay::PlayController* Play() {
-  if (app::ScreenManager* screens = app::GameController::ScreenManager.Get())
-    if (gameplay::PlayController* play = screens->PlayController.Get()) return play;
-  return app::GameState::PlayController();
+  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
+    if (gameplay::PlayController* play = screens->PlayController()) return play;
+  return base::GameState::PlayController();
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ void DialogSecondChance::OnCreate() {
 
 void DialogSecondChance::OnStart() {
   Popup::OnStart();
-  app::BindClick(ButtonSecondChance, this, &DialogSecondChance::SecondChance);
+  base::BindClick(ButtonSecondChance, this, &DialogSecondChance::SecondChance);
 }
 
 void DialogSecondChance::Show() {
@@ -85,7 +86,7 @@ void DialogSecondChance::showRewardAdSuccess(const std::string& Finish) {
   Hide();
   gameplay::PlayController* play = Play();
   if (play) play->SecondChance();
-  if (services::AnalyticsController* analytics = app::GameController::AnalyticsController.Get())
+  if (services::AnalyticsController* analytics = base::SharedControllers::AnalyticsController.Get())
     analytics->LogEvent("use_second_chance", "level",
                         (float)record::Preference::Instance().DataGame.CurrentLevel);
 }

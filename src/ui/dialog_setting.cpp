@@ -14,10 +14,10 @@ record::DataGame& Data() {
 
 void DialogSetting::OnStart() {
   Popup::OnStart();
-  app::BindClick<Popup>(ButtonClose, this, &Popup::Hide);
-  app::BindClick(ButtonVibrate, this, &DialogSetting::ToggleVibrate);
-  app::BindClick(ButtonMusic, this, &DialogSetting::ToggleMusic);
-  app::BindClick(ButtonSound, this, &DialogSetting::ToggleSound);
+  base::BindClick<Popup>(ButtonClose, this, &Popup::Hide);
+  base::BindClick(ButtonVibrate, this, &DialogSetting::ToggleVibrate);
+  base::BindClick(ButtonMusic, this, &DialogSetting::ToggleMusic);
+  base::BindClick(ButtonSound, this, &DialogSetting::ToggleSound);
 }
 
 void DialogSetting::Show() {

@@ -5,14 +5,16 @@
 #include <cmath>
 #include <string>
 
-#include "app/data_resources.hpp"
-#include "app/game_controller.hpp"
+#include "base/data_resources.hpp"
+#include "base/provided.hpp"
+#include "base/shared_controllers.hpp"
 #include "combat/canon.hpp"
 #include "gameplay/mode_game.hpp"
 #include "gameplay/play_controller.hpp"
-#include "platform/core/mathf.hpp"
+#include "gameplay/play_menu.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/random/random.hpp"
 #include "platform/tween/shortcuts.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -35,12 +37,24 @@ namespace kelvorin::ui {
 namespace core = platform::core;
 namespace tween = platform::tween;
 namespace pui = platform::ui;
-using app::DATA_RESOURCES;
+using base::DATA_RESOURCES;
 using platform::core::Mathf::SaturateToInt;
 using platform::random::Random;
 using record::FormatUtil;
 
 namespace {
+
+/// What the play field reads of the menu and asks of it.
+class PlayMenu final : public gameplay::PlayMenu {
+ public:
+  base::GameState* Panel(MenuUI& menu) const override { return &menu; }
+  pui::Text* TextSwipeToPlay(MenuUI& menu) const override { return menu.TextSwipeToPlay.Get(); }
+  pui::Text* TextLevel(MenuUI& menu) const override { return menu.TextLevel.Get(); }
+  pui::Text* TextHighScore(MenuUI& menu) const override { return menu.TextHighScore.Get(); }
+  void UpdateMission(MenuUI& menu) const override { menu.UpdateMission(); }
+};
+const PlayMenu kPlayMenu;
+[[maybe_unused]] const bool kPlayMenuProvided = base::Provided<gameplay::PlayMenu>::Provide(kPlayMenu);
 
 constexpr float StartPrice = 20.f;
 constexpr float ArrowBob = 10.f;
@@ -51,12 +65,12 @@ record::DataGame& Data() {
 }
 
 void PlayOneShot(const char* path) {
-  if (presentation::AudioController* audio = app::GameController::AudioController.Get())
+  if (presentation::AudioController* audio = base::SharedControllers::AudioController.Get())
     audio->PlayOneShot(path);
 }
 
 void LogEvent(std::string_view name, std::string_view parameter, float value) {
-  if (services::AnalyticsController* analytics = app::GameController::AnalyticsController.Get())
+  if (services::AnalyticsController* analytics = base::SharedControllers::AnalyticsController.Get())
     analytics->LogEvent(name, parameter, value);
 }
 
@@ -98,7 +112,7 @@ core::Node* BadgeOf(const core::Handle<pui::Text>& text) {
 /// Shows a dialog the menu opens, or the "not open yet" notice when its screen is missing.
 template <class T>
 void ShowDialog(T* (DialogManager::*accessor)()) {
-  DialogManager* dialogs = app::GameController::DialogManager.Get();
+  DialogManager* dialogs = base::SharedControllers::DialogManager.Get();
   if (!dialogs) return;
   if (T* dialog = (dialogs->*accessor)()) {
     dialog->Show();
@@ -114,7 +128,7 @@ int32_t MenuUI::PriceOf(float storedPrice) {
 }
 
 void MenuUI::OnStart() {
-  app::GameState::OnStart();
+  base::GameState::OnStart();
   if (pui::RectTransform* rect = GetNode()->GetComponent<pui::RectTransform>())
     rect->SetOffsetMin({0.f, pui::Screen::SafeArea().y * 0.5f});
 
@@ -135,7 +149,7 @@ void MenuUI::OnStart() {
   if (pui::Button* missions = ButtonDailyMission.Get())
     missions->OnClick.AddListener([] { ShowDialog(&DialogManager::DialogDailyMission); });
   // The menu's dialogs exist from the menu's start on.
-  if (DialogManager* dialogs = app::GameController::DialogManager.Get()) {
+  if (DialogManager* dialogs = base::SharedControllers::DialogManager.Get()) {
     dialogs->DialogShopCanon();
     dialogs->DialogSetting();
     dialogs->DialogDailyMission();
@@ -151,7 +165,7 @@ void MenuUI::OnUpdate() {
 }
 
 void MenuUI::Open() {
-  app::GameState::Open();
+  base::GameState::Open();
   gameplay::PlayController* play = PlayController();
   bool survival = play && play->SurvivalMode;
   SetActive(BadgeOf(TextLevel), !survival);

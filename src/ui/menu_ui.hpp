@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/game_state.hpp"
+#include "base/game_state.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/render/sprite.hpp"
@@ -21,7 +21,7 @@ namespace kelvorin::ui {
 /// The panel between runs: level or best score, the coin balance, the two upgrades whose prices rise by a
 /// tenth with every purchase, the buttons to the other screens, the mission dot and the mode switch. A
 /// swipe on the play area starts a run (StartGame). Reward dialogs pay through its coin fly-in.
-class MenuUI : public app::GameState {
+class MenuUI : public base::GameState {
  public:
   /// Grey of the button and half-transparent white of its price while an upgrade is not affordable.
   static constexpr platform::core::Color Unaffordable{0.5f, 0.5f, 0.5f, 1.f};

@@ -1,7 +1,8 @@
 #include "ui/popup.hpp"
 
-#include "app/game_controller.hpp"
-#include "app/screen_manager.hpp"
+#include "base/provided.hpp"
+#include "base/screen_links.hpp"
+#include "base/shared_controllers.hpp"
 #include "platform/core/node.hpp"
 #include "platform/ui/ui_tweens.hpp"
 #include "services/ads_controller.hpp"
@@ -48,7 +49,7 @@ void Popup::Show() {
     _groupTweener = platform::ui::AnchorPosX(group, 0.f, _timeOpen).SetEase(tween::Ease::OutBack);
   }
   if (WantsBanner())
-    if (services::AdsController* ads = app::GameController::AdsController.Get()) ads->SetBannerShow(true);
+    if (services::AdsController* ads = base::SharedControllers::AdsController.Get()) ads->SetBannerShow(true);
 }
 
 void Popup::Hide() {
@@ -68,11 +69,11 @@ void Popup::Hide() {
 void Popup::OnHidden() {
   GetNode()->SetActive(false);
   // The banner stays wanted while another dialog is open, and outside the play stage.
-  ui::DialogManager* dialogs = app::GameController::DialogManager.Get();
-  app::ScreenManager* screens = app::GameController::ScreenManager.Get();
-  services::AdsController* ads = app::GameController::AdsController.Get();
-  if (ads && dialogs && dialogs->GetNumberActiveDialog() == 0 && screens &&
-      screens->stateGame == app::StateGame::PLAY)
+  ui::DialogManager* dialogs = base::SharedControllers::DialogManager.Get();
+  const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get();
+  services::AdsController* ads = base::SharedControllers::AdsController.Get();
+  if (ads && dialogs && dialogs->GetNumberActiveDialog() == 0 && screens && screens->HasScreenManager() &&
+      screens->stateGame() == base::StateGame::PLAY)
     ads->SetBannerShow(false);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/base_controller.hpp"
-#include "platform/core/math.hpp"
+#include "base/base_controller.hpp"
 #include "platform/core/object.hpp"
+#include "platform/math/math.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -12,7 +12,7 @@ namespace kelvorin::ui {
 /// Base of every dialog. Show slides the panel in from beyond the left edge (out-back, 0.35 s) while the
 /// dimmed backdrop fades in; Hide slides it out to the right (0.25 s), fades the backdrop out and then
 /// deactivates the dialog. Times are seconds of scaled game time; the tweens run after the updates.
-class Popup : public app::BaseController {
+class Popup : public base::BaseController {
  public:
   /// The visible panel that slides.
   platform::core::Handle<platform::ui::RectTransform> Group;

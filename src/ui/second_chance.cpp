@@ -1,6 +1,6 @@
 #include "ui/second_chance.hpp"
 
-#include "app/game_controller.hpp"
+#include "base/shared_controllers.hpp"
 #include "platform/time/game_time.hpp"
 #include "ui/dialog_game_over.hpp"
 #include "ui/dialog_manager.hpp"
@@ -11,7 +11,7 @@ namespace kelvorin::ui {
 
 void SecondChance::rewardAdShowComplete(const std::string& Finish) {
   platform::time::Time::SetTimeScale(1.f);
-  if (DialogManager* dialogs = app::GameController::DialogManager.Get())
+  if (DialogManager* dialogs = base::SharedControllers::DialogManager.Get())
     if (DialogSecondChance* dialog = dialogs->DialogSecondChance()) dialog->showRewardAdSuccess(Finish);
 }
 

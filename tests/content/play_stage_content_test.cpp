@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "app/data_resources.hpp"
+#include "base/data_resources.hpp"
 #include "content/content.hpp"
 #include "content/field_content.hpp"
 #include "game/shell_fixture.hpp"
@@ -98,7 +98,7 @@ TEST_F(PlayStageContentTest, BallsEnterAsTriggersOnTheirOwnLayerAndNeverMeetEach
   ASSERT_GE(layer, 0);
   EXPECT_FALSE(physics::Physics2D::GetLayerCollision(layer, layer));
   core::Node* node =
-      core::Templates::Instantiate(app::DATA_RESOURCES::PREFAB::BALL, Play->FrameGame->GetNode());
+      core::Templates::Instantiate(base::DATA_RESOURCES::PREFAB::BALL, Play->FrameGame->GetNode());
   ASSERT_NE(node, nullptr);
   const auto* ball = node->GetComponent<gameplay::Ball>();
   ASSERT_NE(ball, nullptr);

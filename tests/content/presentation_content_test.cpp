@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_resources.hpp"
+#include "base/data_resources.hpp"
 #include "combat/boss.hpp"
 #include "combat/boss_hit.hpp"
 #include "combat/canon.hpp"
@@ -35,7 +35,7 @@ namespace {
 namespace core = platform::core;
 namespace audio = platform::audio;
 namespace render = platform::render;
-using Audio = app::DATA_RESOURCES::AUDIO;
+using Audio = base::DATA_RESOURCES::AUDIO;
 
 struct Level {
   float peak = 0.f;
@@ -153,7 +153,7 @@ TEST_F(EffectContentTest, EveryEffectTemplateShowsSomethingAndEndsItself) {
   auto* boss = bossNode->AddComponent<combat::Boss>();
   boss->BossHit = core::CreateNode("BossHit")->AddComponent<combat::BossHit>();
   Effects->StartTextBlood(42, boss);
-  core::Node* coin = core::Templates::Instantiate(app::DATA_RESOURCES::PREFAB::TEXT_COIN);
+  core::Node* coin = core::Templates::Instantiate(base::DATA_RESOURCES::PREFAB::TEXT_COIN);
   ASSERT_NE(coin, nullptr);
   coin->GetComponent<presentation::TextCoin>()->StartEffect(5, {0.f, 0.f, 0.f}, 0.16f, 0.32f);
   const core::Handle<core::Node> coinText(coin);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/data_resources.hpp"
+#include "base/data_resources.hpp"
 #include "combat/bomb_boss.hpp"
 #include "combat/boss.hpp"
 #include "combat/boss1.hpp"
@@ -67,9 +67,11 @@ class CombatTest : public ::testing::Test {
     presentation::VemoPool::Clear();
     platform::random::Random::Seed(7);
     platform::log::ResetOnce();
-    _sink = platform::log::SetSink([this](platform::log::Level, std::string_view text) { Log.emplace_back(text); });
-    _dir = std::filesystem::temp_directory_path() /
-           ("kelvorin-combat-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    _sink = platform::log::SetSink(
+        [this](platform::log::Level, std::string_view text) { Log.emplace_back(text); });
+    _dir =
+        std::filesystem::temp_directory_path() /
+        ("kelvorin-combat-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     Store.Open(_dir);
     record::Preference::ResetForTests(&Store);
@@ -135,7 +137,7 @@ class CombatTest : public ::testing::Test {
       bullet->Picture = node->AddComponent<platform::render::SpriteRenderer>();
       return node;
     });
-    core::Templates::Register(app::DATA_RESOURCES::PREFAB::BALL, [](Node* parent) {
+    core::Templates::Register(base::DATA_RESOURCES::PREFAB::BALL, [](Node* parent) {
       Node* node = core::CreateNode("Ball", parent);
       node->Tag = "ball";
       auto* body = node->AddComponent<physics::Rigidbody2D>();
@@ -147,7 +149,7 @@ class CombatTest : public ::testing::Test {
       ball->CircleShape = circle;
       return node;
     });
-    core::Templates::Register(app::DATA_RESOURCES::PREFAB::COIN, [](Node* parent) {
+    core::Templates::Register(base::DATA_RESOURCES::PREFAB::COIN, [](Node* parent) {
       Node* node = core::CreateNode("Coin", parent);
       auto* body = node->AddComponent<physics::Rigidbody2D>();
       auto* circle = node->AddComponent<physics::CircleCollider2D>();
@@ -197,7 +199,7 @@ class CombatTest : public ::testing::Test {
 
   /// A ball of size 2 with `hearth` hit points at `position`, floating (no gravity).
   gameplay::Ball* MakeBall(Vec3 position, int32_t hearth) {
-    Node* node = core::Templates::Instantiate(app::DATA_RESOURCES::PREFAB::BALL, Field->GetNode());
+    Node* node = core::Templates::Instantiate(base::DATA_RESOURCES::PREFAB::BALL, Field->GetNode());
     auto* ball = node->GetComponent<gameplay::Ball>();
     ball->InitBall(Field.Get(), 2, hearth);
     node->SetPosition(position);

@@ -2,7 +2,7 @@
 // boss fight, fitting the walls.
 #include "combat/boss.hpp"
 #include "gameplay_fixture.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/ui/screen.hpp"
 
 namespace kelvorin::testing {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/data_resources.hpp"
 #include "app/game_controller.hpp"
+#include "base/data_resources.hpp"
 #include "combat/canon.hpp"
 #include "gameplay/ball.hpp"
 #include "gameplay/balls_manager.hpp"
@@ -19,7 +19,6 @@
 #include "gameplay/play_ui.hpp"
 #include "platform/app/json.hpp"
 #include "platform/bridge/bridge.hpp"
-#include "platform/bridge/desktop_standins.hpp"
 #include "platform/bridge/event_log.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/physics/collider2d.hpp"
@@ -37,6 +36,7 @@
 #include "services/analytics_controller.hpp"
 #include "services/qv_randel.hpp"
 #include "shell_fixture.hpp"
+#include "standins/desktop_standins.hpp"
 #include "ui/dialog_daily_reward.hpp"
 #include "ui/dialog_game_over.hpp"
 #include "ui/dialog_idle_earn.hpp"
@@ -73,10 +73,10 @@ class PlayTest : public ShellTest {
     gameplay::BallsManager::CurrentBall = 0;
     gameplay::BallsManager::TotalBallInLevel = 0;
     platform::bridge::Bridge::Reset();
-    platform::bridge::ForgetDesktopStandIns();
-    platform::bridge::StandInOptions options;
-    options.Ads = platform::bridge::AdsMode::Instant;
-    ASSERT_TRUE(platform::bridge::InstallDesktopStandIns(options, false, "com.test.HostActivity"));
+    standins::ForgetDesktopStandIns();
+    standins::StandInOptions options;
+    options.Ads = standins::AdsMode::Instant;
+    ASSERT_TRUE(standins::InstallDesktopStandIns(options, false, "com.test.HostActivity"));
     _events = std::filesystem::temp_directory_path() /
               ("kelvorin-play-events-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".jsonl");
@@ -93,7 +93,7 @@ class PlayTest : public ShellTest {
     ShellTest::TearDown();
     platform::routine::Scheduler::Instance().Clear();
     platform::bridge::Bridge::Reset();
-    platform::bridge::ForgetDesktopStandIns();
+    standins::ForgetDesktopStandIns();
     core::Templates::Clear();
     render::Sprites::Clear();
     platform::physics::Physics2D::ResetSettings();
@@ -130,7 +130,7 @@ class PlayTest : public ShellTest {
 
   /// A fresh ball on the field: slid in already, live, of `size` with `hearth` hit points, at `at`.
   Ball* LiveBall(int size, int hearth, core::Vec3 at = {0.f, 0.f, 0.f}) {
-    core::Node* node = core::Templates::Instantiate(app::DATA_RESOURCES::PREFAB::BALL, Field->GetNode());
+    core::Node* node = core::Templates::Instantiate(base::DATA_RESOURCES::PREFAB::BALL, Field->GetNode());
     Ball* ball = node->GetComponent<Ball>();
     ball->InitBall(Field, size, hearth);
     ball->StartRig();
@@ -169,7 +169,7 @@ class PlayTest : public ShellTest {
     const int ballLayer = 8;
     physics::LayerMask::SetLayerName(ballLayer, "Ball");
     physics::Physics2D::IgnoreLayerCollision(ballLayer, ballLayer);
-    core::Templates::Register(app::DATA_RESOURCES::PREFAB::BALL, [ballLayer](core::Node* parent) {
+    core::Templates::Register(base::DATA_RESOURCES::PREFAB::BALL, [ballLayer](core::Node* parent) {
       core::Node* node = core::CreateNode("Ball", parent);
       node->Tag = "ball";
       node->Layer = ballLayer;
@@ -188,7 +188,7 @@ class PlayTest : public ShellTest {
       ball->CircleShape = shape;
       return node;
     });
-    core::Templates::Register(app::DATA_RESOURCES::PREFAB::COIN, [](core::Node* parent) {
+    core::Templates::Register(base::DATA_RESOURCES::PREFAB::COIN, [](core::Node* parent) {
       core::Node* node = core::CreateNode("Coin", parent);
       auto* picture = node->AddComponent<render::SpriteRenderer>();
       auto* body = node->AddComponent<physics::Rigidbody2D>();

@@ -8,7 +8,7 @@
 namespace kelvorin::testing {
 namespace {
 
-using bridge::AdsMode;
+using standins::AdsMode;
 using Status = gameplay::PlayController::Game_Status;
 
 constexpr const char* Interstitial = "展示插页广告";
@@ -115,7 +115,7 @@ TEST_F(GameOverDialogTest, AVideoThatFailsOrIsSkippedLeavesTheDialogOpenAndPaysN
       {AdsMode::Error, "**********no  ads***********simulated: no video could be shown", "no ads"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(bridge::AdsModeName(c.mode)));
+    SCOPED_TRACE(std::string(standins::AdsModeName(c.mode)));
     TearDown();
     SetUp();
     StartAds(c.mode);

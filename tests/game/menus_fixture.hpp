@@ -11,9 +11,6 @@
 #include "gameplay/play_controller.hpp"
 #include "gameplay/play_ui.hpp"
 #include "platform/bridge/bridge.hpp"
-#include "platform/bridge/desktop_standins.hpp"
-#include "platform/bridge/standin_ad_sdk.hpp"
-#include "platform/bridge/standin_registry.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -25,6 +22,9 @@
 #include "services/ads_manager.hpp"
 #include "services/android_helper.hpp"
 #include "services/config_values.hpp"
+#include "standins/desktop_standins.hpp"
+#include "standins/standin_ad_sdk.hpp"
+#include "standins/standin_registry.hpp"
 #include "ui/dialog_game_over.hpp"
 #include "ui/dialog_idle_earn.hpp"
 #include "ui/dialog_level_clear.hpp"
@@ -51,7 +51,7 @@ class MenusTest : public ShellTest {
     Log.clear();
     Hints.clear();
     bridge::Bridge::Reset();
-    bridge::ForgetDesktopStandIns();
+    standins::ForgetDesktopStandIns();
     bridge::Bridge::InstallFrameHook();
     services::ConfigValues::Set(services::testing::TestConfig());
     services::AdsManager::HintDisplay = [this](std::optional<std::string_view> text) {
@@ -66,23 +66,23 @@ class MenusTest : public ShellTest {
     ShellTest::TearDown();
     core::Templates::Clear();
     bridge::Bridge::Reset();
-    bridge::ForgetDesktopStandIns();
+    standins::ForgetDesktopStandIns();
   }
 
   /// The ad SDK's stand-in answering in `mode`, and the ad manager started on it.
-  void StartAds(bridge::AdsMode mode = bridge::AdsMode::Instant) {
-    bridge::StandInOptions options;
+  void StartAds(standins::AdsMode mode = standins::AdsMode::Instant) {
+    standins::StandInOptions options;
     options.Ads = mode;
     ASSERT_TRUE(
-        bridge::InstallDesktopStandIns(options, false, services::testing::TestConfig().HostActivityClass));
+        standins::InstallDesktopStandIns(options, false, services::testing::TestConfig().HostActivityClass));
     core::CreateNode("AdsManager")->AddComponent<services::AdsManager>();
     core::CreateNode("AndroidHelper")->AddComponent<services::AndroidHelper>();
     Frame();
     ASSERT_TRUE(services::AdsManager::Ins->AdmobVideoLoaded);
   }
   size_t SdkCalls(std::string_view method) const {
-    const bridge::DesktopStandIns* s = bridge::CurrentDesktopStandIns();
-    return s ? s->Registry->CountCalls(bridge::AdSdkStandIn::ClassName, method) : 0;
+    const standins::DesktopStandIns* s = standins::CurrentDesktopStandIns();
+    return s ? s->Registry->CountCalls(standins::AdSdkStandIn::ClassName, method) : 0;
   }
   /// The hint banner's text while it shows, else "".
   static std::string Hint() {
@@ -230,7 +230,7 @@ class MenusTest : public ShellTest {
   }
 
   /// A top strip and a centre block, so that Close takes the panel out and deactivates it.
-  static void AddStrips(app::GameState& panel) {
+  static void AddStrips(base::GameState& panel) {
     core::Node* node = panel.GetNode();
     pui::RectTransform* top = pui::CreateRect("Top", node);
     top->SetSizeDelta({720.f, 200.f});

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/data_resources.hpp"
 #include "app/game_controller.hpp"
+#include "base/data_resources.hpp"
 #include "game/shell_fixture.hpp"
 #include "platform/audio/audio_clip.hpp"
 #include "platform/core/frame.hpp"
@@ -30,7 +30,7 @@ using presentation::AdditionButton;
 using presentation::AudioController;
 using presentation::EffectButton;
 using Type = AdditionButton::EFFECT_TYPE;
-using RES = app::DATA_RESOURCES;
+using RES = base::DATA_RESOURCES;
 
 /// A canvas with one 300×110 button in its middle (design pixels (360, 640)), the audio controller on the
 /// root's slot with a click clip, the two ripple templates, and a pointer routed in the input phase.

@@ -9,8 +9,8 @@
 namespace kelvorin::services::testing {
 namespace {
 
-using bridge::AdSdkStandIn;
-using bridge::AdsMode;
+using standins::AdSdkStandIn;
+using standins::AdsMode;
 
 class AdsTestBase : public ServicesTest {
  protected:
@@ -21,13 +21,13 @@ class AdsTestBase : public ServicesTest {
     requester = core::CreateNode("Dialog")->AddComponent<VideoRequester>();
   }
   /// The calls the game made on the ad SDK, as "method(args)".
-  std::vector<std::string> SdkCalls(const bridge::DesktopStandIns& s) const {
+  std::vector<std::string> SdkCalls(const standins::DesktopStandIns& s) const {
     std::vector<std::string> out;
     for (auto& c : s.Registry->Calls())
       if (c.ClassName == AdSdkStandIn::ClassName) out.push_back(c.Member + bridge::Describe(c.Args));
     return out;
   }
-  bridge::ProxyRef LastRewardCallback(const bridge::DesktopStandIns& s) const {
+  bridge::ProxyRef LastRewardCallback(const standins::DesktopStandIns& s) const {
     bridge::ProxyRef ref;
     for (auto& c : s.Registry->Calls())
       if (c.Member == "startRewardAd") ref = std::get<bridge::ProxyRef>(c.Args[0]);
@@ -39,7 +39,7 @@ class AdsTestBase : public ServicesTest {
 };
 
 TEST_F(AdsTestBase, FlagsStayFalseUntilTheHostActivityExistsThenInitAdRegistersEveryPlacement) {
-  bridge::StandInOptions options;
+  standins::StandInOptions options;
   options.HostActivityFromFrame = 4;
   const auto& s = Install(options);
   CreateServices();
@@ -94,7 +94,7 @@ TEST_F(AdsTestBase, WithTheActivityAtTheFirstCheckTheAdsStartInTheHelpersFirstFr
 }
 
 TEST_F(AdsTestBase, WhenRegistrationFailsNoVideoIsOffered) {
-  bridge::StandInOptions options;
+  standins::StandInOptions options;
   options.Ads = AdsMode::None;
   const auto& s = Install(options);
   CreateServices();
@@ -122,10 +122,10 @@ TEST_F(AdsTestBase, TheRewardIsGrantedOnlyForAVideoWatchedToTheEnd) {
       {AdsMode::Error, 0, 0, {"<default>"}, "**********no  ads***********simulated: no video could be shown"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(bridge::AdsModeName(c.mode)));
+    SCOPED_TRACE(std::string(standins::AdsModeName(c.mode)));
     TearDown();
     SetUp();
-    bridge::StandInOptions options;
+    standins::StandInOptions options;
     options.Ads = c.mode;
     Install(options);
     CreateServices();
@@ -144,7 +144,7 @@ TEST_F(AdsTestBase, TheRewardIsGrantedOnlyForAVideoWatchedToTheEnd) {
 }
 
 TEST_F(AdsTestBase, AWatchedVideoRunsFiveSecondsAndAnswersOnce) {
-  bridge::StandInOptions options;
+  standins::StandInOptions options;
   options.Ads = AdsMode::Watch;
   const auto& s = Install(options);
   CreateServices();
@@ -165,7 +165,7 @@ TEST_F(AdsTestBase, AWatchedVideoRunsFiveSecondsAndAnswersOnce) {
 }
 
 TEST_F(AdsTestBase, AVideoClosedEarlyGrantsNothing) {
-  bridge::StandInOptions options;
+  standins::StandInOptions options;
   options.Ads = AdsMode::Watch;
   const auto& s = Install(options);
   CreateServices();
@@ -196,7 +196,7 @@ TEST_F(AdsTestBase, ASecondAnswerToOneRequestIsIgnored) {
 }
 
 TEST_F(AdsTestBase, AnAnswerForARequesterDestroyedMeanwhileIsDroppedWithALogLine) {
-  bridge::StandInOptions options;
+  standins::StandInOptions options;
   options.Ads = AdsMode::Watch;
   const auto& s = Install(options);
   CreateServices();
@@ -212,7 +212,7 @@ TEST_F(AdsTestBase, AnAnswerForARequesterDestroyedMeanwhileIsDroppedWithALogLine
 }
 
 TEST_F(AdsTestBase, InterstitialOutcomesAreOnlyLogged) {
-  bridge::StandInOptions options;
+  standins::StandInOptions options;
   options.Ads = AdsMode::Error;
   const auto& s = Install(options);
   core::CreateNode("AdsManager")->AddComponent<AdsManager>();
@@ -252,7 +252,7 @@ TEST_F(AdsTestBase, BannerRequestsReachTheSdkEveryTime) {
 }
 
 TEST_F(AdsTestBase, TheCutOutIsMeasuredThroughTheSdk) {
-  bridge::StandInOptions options;
+  standins::StandInOptions options;
   options.NotchHeight = 120;
   Install(options);
   CreateServices();

@@ -36,7 +36,7 @@ class EventsTest : public ServicesTest {
 };
 
 TEST_F(EventsTest, StatisticsCallsAreRecordedInTheEventLog) {
-  bridge::StandInOptions options;
+  standins::StandInOptions options;
   options.EventsFile = file.string();
   const auto& s = Install(options);
   core::CreateNode("QVRandel")->AddComponent<QVRandel>();
@@ -83,9 +83,9 @@ TEST_F(EventsTest, AnalyticsEventsGoToTheFileOnlyWhenOneIsGiven) {
 
 TEST_F(EventsTest, UmengStartsWithItsKeyAndChannel) {
   const auto& s = Install();
-  auto umeng = std::make_shared<bridge::CallRecorderStandIn>(
+  auto umeng = std::make_shared<standins::CallRecorderStandIn>(
       UmengManager::AgentClass, "umeng",
-      std::vector<bridge::CallRecorderStandIn::Method>{
+      std::vector<standins::CallRecorderStandIn::Method>{
           {"init", {bridge::ValueKind::String, bridge::ValueKind::String}, true},
           {"setLogEnabled", {bridge::ValueKind::Bool}, true}});
   s.Registry->Register(UmengManager::AgentClass, umeng);
@@ -102,7 +102,7 @@ TEST_F(EventsTest, UmengStartsWithItsKeyAndChannel) {
 TEST_F(ServicesTest, SignInAtStartThenTheLeaderboardScreen) {
   const auto& s = Install();
   s.GameServices->SetLeaderboardSource([] {
-    return std::vector<bridge::LeaderboardRow>{{"Survival high score", "1234"}, {"Highest level", "8"}};
+    return std::vector<standins::LeaderboardRow>{{"Survival high score", "1234"}, {"Highest level", "8"}};
   });
   auto* gps = core::CreateNode("GooglePlayServiceManager")->AddComponent<GooglePlayServiceManager>();
   Frame();
@@ -111,7 +111,7 @@ TEST_F(ServicesTest, SignInAtStartThenTheLeaderboardScreen) {
   EXPECT_TRUE(gps->isAuth);
   EXPECT_EQ(Count("GooglePlayServiceManager authen success:True"), 1);
   gps->ShowLeaderBoard();
-  EXPECT_EQ(s.GameServices->Showing(), bridge::GameServicesStandIn::Screen::Leaderboards);
+  EXPECT_EQ(s.GameServices->Showing(), standins::GameServicesStandIn::Screen::Leaderboards);
   EXPECT_EQ(s.GameServices->Rows().size(), 2u);
   EXPECT_EQ(s.GameServices->SignInRequests(), 1);
 
@@ -123,7 +123,7 @@ TEST_F(ServicesTest, SignInAtStartThenTheLeaderboardScreen) {
 }
 
 TEST_F(ServicesTest, OfflineTheLeaderboardButtonAsksForSignInAndShowsNothing) {
-  bridge::StandInOptions options;
+  standins::StandInOptions options;
   options.Offline = true;
   const auto& s = Install(options);
   auto* gps = core::CreateNode("GooglePlayServiceManager")->AddComponent<GooglePlayServiceManager>();
@@ -133,7 +133,7 @@ TEST_F(ServicesTest, OfflineTheLeaderboardButtonAsksForSignInAndShowsNothing) {
   gps->ShowLeaderBoard();
   Frame();
   EXPECT_EQ(s.GameServices->SignInRequests(), 2);
-  EXPECT_EQ(s.GameServices->Showing(), bridge::GameServicesStandIn::Screen::None);
+  EXPECT_EQ(s.GameServices->Showing(), standins::GameServicesStandIn::Screen::None);
 
   gps->ShowAchievement();
   Frame();
@@ -143,7 +143,7 @@ TEST_F(ServicesTest, OfflineTheLeaderboardButtonAsksForSignInAndShowsNothing) {
   s.GameServices->SetOffline(false);
   gps->ShowLeaderBoard();
   Frame();
-  EXPECT_EQ(s.GameServices->Showing(), bridge::GameServicesStandIn::Screen::Leaderboards);
+  EXPECT_EQ(s.GameServices->Showing(), standins::GameServicesStandIn::Screen::Leaderboards);
   EXPECT_FALSE(gps->isAuth);
 
   int reported = 0;

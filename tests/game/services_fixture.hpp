@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/bridge/bridge.hpp"
-#include "platform/bridge/desktop_standins.hpp"
 #include "platform/bridge/event_log.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/frame.hpp"
@@ -19,6 +18,7 @@
 #include "services/ads_manager.hpp"
 #include "services/config_values.hpp"
 #include "services/reward_ad_call_back.hpp"
+#include "standins/desktop_standins.hpp"
 
 namespace kelvorin::services::testing {
 
@@ -88,7 +88,7 @@ class ServicesTest : public ::testing::Test {
     platform::time::Time::Reset();
     bridge::Bridge::Reset();
     bridge::Bridge::InstallFrameHook();  // queued answers reach the game even before a back end is set
-    bridge::ForgetDesktopStandIns();
+    standins::ForgetDesktopStandIns();
     log::ResetOnce();
     ConfigValues::Set(TestConfig());
     previousSink = log::SetSink([this](log::Level, std::string_view text) { logged.emplace_back(text); });
@@ -100,15 +100,15 @@ class ServicesTest : public ::testing::Test {
     AdsManager::HintDisplay = nullptr;
     core::Scene::Instance().Clear();
     bridge::Bridge::Reset();
-    bridge::ForgetDesktopStandIns();
+    standins::ForgetDesktopStandIns();
     bridge::EventLog::Close();
     log::SetSink(previousSink);
   }
 
-  const bridge::DesktopStandIns& Install(bridge::StandInOptions options = {}) {
-    if (!options.Ads) options.Ads = bridge::AdsMode::Instant;
-    EXPECT_TRUE(bridge::InstallDesktopStandIns(options, false, TestConfig().HostActivityClass));
-    return *bridge::CurrentDesktopStandIns();
+  const standins::DesktopStandIns& Install(standins::StandInOptions options = {}) {
+    if (!options.Ads) options.Ads = standins::AdsMode::Instant;
+    EXPECT_TRUE(standins::InstallDesktopStandIns(options, false, TestConfig().HostActivityClass));
+    return *standins::CurrentDesktopStandIns();
   }
   static void Frame() { core::FrameRunner::RunFrame(1.f / 60.f); }
   static void Frames(int n) {

@@ -257,7 +257,7 @@ TEST_F(ShellBannerTest, ShowingAskForTheBannerExceptTheToastAndTheDailyReward) {
 
 TEST_F(ShellBannerTest, ClosingTheLastDialogDuringPlayLetsTheBannerGo) {
   Frame();
-  screens->stateGame = app::StateGame::PLAY;
+  screens->stateGame = base::StateGame::PLAY;
   Popup* setting = dialogs->DialogSetting();
   setting->Show();
   dialogs->Toast()->Show("Saved");
@@ -269,7 +269,7 @@ TEST_F(ShellBannerTest, ClosingTheLastDialogDuringPlayLetsTheBannerGo) {
   ASSERT_EQ(dialogs->GetNumberActiveDialog(), 0);
   EXPECT_FALSE(ads->IsShowBanner);
 
-  screens->stateGame = app::StateGame::MAIN;
+  screens->stateGame = base::StateGame::MAIN;
   setting->Show();
   RunFor(0.4f);
   setting->Hide();

@@ -7,12 +7,12 @@
 #include "app/screen_manager.hpp"
 #include "game/shell_fixture.hpp"
 #include "platform/bridge/bridge.hpp"
-#include "platform/bridge/standin_registry.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 #include "services/android_helper.hpp"
+#include "standins/standin_registry.hpp"
 
 namespace kelvorin::app {
 namespace {
@@ -24,15 +24,15 @@ using platform::time::Time;
 using services::AndroidHelper;
 
 /// The ad SDK's cut-out calls: it remembers when each came and reports `notch` once measured.
-class NotchSdk final : public bridge::StandInClass {
+class NotchSdk final : public standins::StandInClass {
  public:
   int notch = 0;
   std::vector<std::string> calls;
 
-  class Entry final : public bridge::StandInObject {
+  class Entry final : public standins::StandInObject {
    public:
     explicit Entry(NotchSdk& sdk) : StandInObject(AndroidHelper::SdkClassName), _sdk(sdk) {}
-    bridge::CallResult Call(bridge::StandInRegistry&, std::string_view method,
+    bridge::CallResult Call(standins::StandInRegistry&, std::string_view method,
                             std::span<const bridge::Value>) override {
       _sdk.calls.emplace_back(method);
       if (method == "setNotchInScreenResult") return bridge::CallResult::Success();
@@ -43,7 +43,7 @@ class NotchSdk final : public bridge::StandInClass {
    private:
     NotchSdk& _sdk;
   };
-  bridge::CallResult New(bridge::StandInRegistry& registry, std::span<const bridge::Value>) override {
+  bridge::CallResult New(standins::StandInRegistry& registry, std::span<const bridge::Value>) override {
     return bridge::CallResult::Success(registry.Track(std::make_shared<Entry>(*this)));
   }
 };
@@ -55,7 +55,7 @@ class ShellLoadingTest : public testing::ShellTest {
     ScreenManager::isLoadScreen = false;
     AndroidHelper::isScreenFlowSea = 0;
     sdk = std::make_shared<NotchSdk>();
-    auto registry = std::make_unique<bridge::StandInRegistry>();
+    auto registry = std::make_unique<standins::StandInRegistry>();
     registry->Register(AndroidHelper::SdkClassName, sdk);
     bridge::Bridge::SetBackend(std::move(registry));
     // "Play" loads but holds no stage controller: the test ends where the play stage would open.
@@ -129,13 +129,13 @@ TEST_F(ShellLoadingTest, StepsWaitForTheDeviceHelperThenOpenThePlayStage) {
   EXPECT_EQ(sdk->calls, (std::vector<std::string>{"setNotchInScreenResult", "getNotchInScreenResult"}));
   EXPECT_TRUE(helper->GetFlowSea);
   EXPECT_EQ(AndroidHelper::isScreenFlowSea, 60);
-  EXPECT_FALSE(GameController::ScreenManager->stateGame == StateGame::PLAY);
+  EXPECT_FALSE(GameController::ScreenManager->stateGame == base::StateGame::PLAY);
 
   float at100 = NextStep();
   EXPECT_NEAR(at100 - at90, 0.1f, 1.f / 60.f + 1e-4f);
   EXPECT_EQ(text->GetText(), "100%");
   EXPECT_FLOAT_EQ(bar->FillAmount(), 1.f);
-  EXPECT_EQ(GameController::ScreenManager->stateGame, StateGame::PLAY);
+  EXPECT_EQ(GameController::ScreenManager->stateGame, base::StateGame::PLAY);
   EXPECT_TRUE(ScreenManager::isLoadScreen);
   ASSERT_TRUE(RunUntil([] { return !ScreenManager::isLoadScreen; }));
   EXPECT_EQ(core::Stages::ActiveName(), "Play");

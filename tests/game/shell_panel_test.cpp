@@ -1,6 +1,6 @@
-#include "app/base_controller.hpp"
-#include "app/game_state.hpp"
-#include "app/mono_singleton.hpp"
+#include "base/base_controller.hpp"
+#include "base/game_state.hpp"
+#include "base/mono_singleton.hpp"
 #include "game/shell_fixture.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/render/image.hpp"
@@ -10,7 +10,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
-namespace kelvorin::app {
+namespace kelvorin::base {
 namespace {
 
 namespace core = platform::core;
@@ -148,7 +148,7 @@ struct Registry : Common::MonoSingleton<Registry> {};
 TEST_F(ShellPanelTest, SingletonFindsOrMakesItsInstance) {
   Registry* made = Registry::Instance();
   ASSERT_NE(made, nullptr);
-  EXPECT_EQ(made->GetNode()->Name, "Singleton of kelvorin::app::(anonymous namespace)::Registry");
+  EXPECT_EQ(made->GetNode()->Name, "Singleton of kelvorin::base::(anonymous namespace)::Registry");
   EXPECT_EQ(Registry::Instance(), made);
   core::Scene::Instance().Clear();
   Registry* placed = core::CreateNode("Placed")->AddComponent<Registry>();
@@ -184,4 +184,4 @@ TEST_F(ShellPanelTest, BaseFactoriesAndParentReset) {
 }
 
 }  // namespace
-}  // namespace kelvorin::app
+}  // namespace kelvorin::base

@@ -66,9 +66,9 @@ class ShellStageTest : public testing::ShellTest {
 
 TEST_F(ShellStageTest, RootFillsItsSlotsAndSurvivesStageSwitches) {
   EXPECT_NE(GameController::DialogManager.Get(), nullptr);
-  EXPECT_EQ(GameController::Instance(), BaseController::GameController());
+  EXPECT_EQ(GameController::Instance(), platform::core::Scene::Instance().FindObjectOfType<GameController>());
   EXPECT_FLOAT_EQ(GameController::Instance()->CanvasScale, 1.f);
-  screens->OpenStage(StateGame::MAIN);
+  screens->OpenStage(base::StateGame::MAIN);
   ASSERT_TRUE(RunUntil([] { return !ScreenManager::isLoadScreen; }));
   EXPECT_EQ(GameController::ScreenManager.Get(), screens);
   EXPECT_NE(GameController::Instance(), nullptr);
@@ -86,8 +86,8 @@ TEST_F(ShellStageTest, StorePageIsThePrefixAndThePackageId) {
 }
 
 TEST_F(ShellStageTest, SwitchOpensTheStageAFrameAfterItsSceneAndClosesTheCurrentOne) {
-  EXPECT_EQ(screens->stateGame, StateGame::LOAD);
-  screens->OpenStage(StateGame::MAIN);
+  EXPECT_EQ(screens->stateGame, base::StateGame::LOAD);
+  screens->OpenStage(base::StateGame::MAIN);
   EXPECT_TRUE(ScreenManager::isLoadScreen);
   EXPECT_EQ(StateProviders::Get("stage.isLoadScreen"), Json(true));
   ASSERT_TRUE(RunUntil([] { return CountingMain::made == 1; }));
@@ -98,8 +98,8 @@ TEST_F(ShellStageTest, SwitchOpensTheStageAFrameAfterItsSceneAndClosesTheCurrent
   EXPECT_FALSE(ScreenManager::isLoadScreen);
   // Nothing was current in the loading stage, so nothing was closed.
   EXPECT_EQ(CountingMain::closed, 0);
-  EXPECT_EQ(screens->stateGame, StateGame::MAIN);
-  EXPECT_EQ(screens->backState, StateGame::LOAD);
+  EXPECT_EQ(screens->stateGame, base::StateGame::MAIN);
+  EXPECT_EQ(screens->backState, base::StateGame::LOAD);
   EXPECT_EQ(screens->currentStage.Get(), CountingMain::lastOpened);
   EXPECT_EQ(screens->MainController.Get(), CountingMain::lastOpened);
 
@@ -109,9 +109,9 @@ TEST_F(ShellStageTest, SwitchOpensTheStageAFrameAfterItsSceneAndClosesTheCurrent
   expected.Set("isLoadScreen", false);
   EXPECT_EQ(StateProviders::Get("stage"), expected);
 
-  screens->OpenStage(StateGame::MAIN);
+  screens->OpenStage(base::StateGame::MAIN);
   EXPECT_EQ(CountingMain::closed, 1);  // at once, before the new scene loads
-  EXPECT_EQ(screens->backState, StateGame::MAIN);
+  EXPECT_EQ(screens->backState, base::StateGame::MAIN);
   ASSERT_TRUE(RunUntil([] { return CountingMain::opened == 2; }));
   EXPECT_EQ(CountingMain::made, 2);
 }
@@ -119,9 +119,9 @@ TEST_F(ShellStageTest, SwitchOpensTheStageAFrameAfterItsSceneAndClosesTheCurrent
 TEST_F(ShellStageTest, TwoQuickRequestsOpenOnlyTheLatest) {
   int firstCalls = 0;
   int secondCalls = 0;
-  screens->OpenStage(StateGame::MAIN, [&] { ++firstCalls; });
+  screens->OpenStage(base::StateGame::MAIN, [&] { ++firstCalls; });
   Frame();
-  screens->OpenStage(StateGame::MAIN, [&] { ++secondCalls; });
+  screens->OpenStage(base::StateGame::MAIN, [&] { ++secondCalls; });
   ASSERT_TRUE(RunUntil([] { return !ScreenManager::isLoadScreen; }));
   Frames(10);
   // Each request loaded the scene; only the second switch ran to its end.
@@ -141,20 +141,20 @@ TEST_F(ShellStageTest, TitleStagePlayButtonRequestsThePlayStage) {
     main->ButtonPlay = button->AddComponent<platform::ui::Button>();
   });
   core::Stages::Register("Play", [] { core::CreateNode("PlayStage"); });
-  screens->OpenStage(StateGame::MAIN);
+  screens->OpenStage(base::StateGame::MAIN);
   ASSERT_TRUE(RunUntil([] { return CountingMain::opened == 1; }));
   CountingMain::lastOpened->ButtonPlay->Press();
   EXPECT_EQ(CountingMain::closed, 1);
-  EXPECT_EQ(screens->stateGame, StateGame::PLAY);
-  EXPECT_EQ(screens->backState, StateGame::MAIN);
+  EXPECT_EQ(screens->stateGame, base::StateGame::PLAY);
+  EXPECT_EQ(screens->backState, base::StateGame::MAIN);
   ASSERT_TRUE(RunUntil([] { return !ScreenManager::isLoadScreen; }));
   EXPECT_EQ(core::Stages::ActiveName(), "Play");
 }
 
 TEST_F(ShellStageTest, RequestingTheLoadingStageChangesNothing) {
-  screens->OpenStage(StateGame::LOAD);
+  screens->OpenStage(base::StateGame::LOAD);
   EXPECT_FALSE(ScreenManager::isLoadScreen);
-  EXPECT_EQ(screens->stateGame, StateGame::LOAD);
+  EXPECT_EQ(screens->stateGame, base::StateGame::LOAD);
 }
 
 TEST_F(ShellStageTest, PauseAndQuitStampTheTimeResumeOnlySaves) {
@@ -204,7 +204,7 @@ TEST_F(ShellRecordTest, TheRootStartsADamagedRecordFromSoundValues) {
 }
 
 TEST_F(ShellStageTest, QuitFromAnotherStageStillStampsAndSaves) {
-  screens->OpenStage(StateGame::MAIN);
+  screens->OpenStage(base::StateGame::MAIN);
   ASSERT_TRUE(RunUntil([] { return CountingMain::opened == 1; }));
   int64_t quitAt = LocalClock::NowTicks();
   core::Scene::Instance().BroadcastApplicationQuit();

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/bridge/bridge.hpp"
-#include "platform/bridge/standin_registry.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/frame.hpp"
 #include "platform/core/scene.hpp"
@@ -18,54 +18,86 @@ namespace {
 
 using K = ValueKind;
 
-/// A small SDK: "com.test.Echo" objects answer each result kind and keep the last arguments; the class
-/// has a static counter, a static field holding an object, and a method that keeps a callback.
-class EchoClass final : public StandInClass {
+/// A small SDK as a back end of its own: "com.test.Echo" objects answer each result kind and keep the
+/// last arguments; the class has a static counter, a static field holding an object, and a method that
+/// keeps a callback. Each reference it hands out is released on its own; an object goes with its last one.
+class EchoBackend final : public Backend {
  public:
+  static constexpr std::string_view Class = "com.test.Echo";
+
   std::vector<Value> lastArgs;
   ProxyRef kept;
   int released = 0;
 
-  class Echo final : public StandInObject {
-   public:
-    explicit Echo(EchoClass& c) : StandInObject("com.test.Echo"), _c(c) {}
-    ~Echo() override { ++_c.released; }
-    CallResult Call(StandInRegistry& registry, std::string_view method,
-                    std::span<const Value> args) override {
-      _c.lastArgs.assign(args.begin(), args.end());
-      if (method == "nothing") return CallResult::Success();
-      if (method == "twice")
-        return ArgsMatch(args, {K::Int}) ? CallResult::Success(std::get<int32_t>(args[0]) * 2)
-                                         : CallResult::Failure(CallStatus::Refused);
-      if (method == "not" && ArgsMatch(args, {K::Bool})) return CallResult::Success(!std::get<bool>(args[0]));
-      if (method == "greet" && ArgsMatch(args, {K::String}))
-        return CallResult::Success("hello " + std::get<std::string>(args[0]));
-      if (method == "self" && ArgsMatch(args, {K::Object}))
-        return CallResult::Success(registry.Track(registry.Resolve(std::get<InstanceRef>(args[0]))));
-      if (method == "keep" && ArgsMatch(args, {K::Proxy})) {
-        _c.kept = std::get<ProxyRef>(args[0]);
-        return CallResult::Success();
-      }
-      return CallResult::Failure(CallStatus::NoSuchMember);
-    }
+  size_t LiveReferences() const { return _refs.size(); }
 
-   private:
-    EchoClass& _c;
-  };
-
-  CallResult New(StandInRegistry& registry, std::span<const Value>) override {
-    return CallResult::Success(registry.Track(std::make_shared<Echo>(*this)));
+  bool HasClass(std::string_view className) override { return className == Class; }
+  CallResult NewObject(std::string_view className, std::span<const Value>) override {
+    if (className != Class) return CallResult::Failure(CallStatus::NoSuchClass);
+    return CallResult::Success(Track(_nextObject++));
   }
-  CallResult CallStatic(StandInRegistry&, std::string_view method, std::span<const Value> args) override {
+  void Release(InstanceRef object) override {
+    auto it = _refs.find(object.id);
+    if (it == _refs.end()) return;
+    const uint64_t target = it->second;
+    _refs.erase(it);
+    for (const auto& [ref, other] : _refs)
+      if (other == target) return;
+    ++released;
+  }
+  std::string ClassOf(InstanceRef object) override {
+    return _refs.count(object.id) ? std::string(Class) : std::string();
+  }
+  std::string ToString(InstanceRef object) override {
+    auto it = _refs.find(object.id);
+    return it == _refs.end() ? std::string("null") : std::string(Class) + "@" + std::to_string(it->second);
+  }
+  CallResult Call(InstanceRef target, std::string_view method, std::span<const Value> args,
+                  ValueKind) override {
+    auto it = _refs.find(target.id);
+    if (it == _refs.end()) return CallResult::Failure(CallStatus::NoSuchObject);
+    lastArgs.assign(args.begin(), args.end());
+    if (method == "nothing") return CallResult::Success();
+    if (method == "twice")
+      return ArgsMatch(args, {K::Int}) ? CallResult::Success(std::get<int32_t>(args[0]) * 2)
+                                       : CallResult::Failure(CallStatus::Refused);
+    if (method == "not" && ArgsMatch(args, {K::Bool})) return CallResult::Success(!std::get<bool>(args[0]));
+    if (method == "greet" && ArgsMatch(args, {K::String}))
+      return CallResult::Success("hello " + std::get<std::string>(args[0]));
+    if (method == "self" && ArgsMatch(args, {K::Object})) {
+      auto self = _refs.find(std::get<InstanceRef>(args[0]).id);
+      return self == _refs.end() ? CallResult::Success() : CallResult::Success(Track(self->second));
+    }
+    if (method == "keep" && ArgsMatch(args, {K::Proxy})) {
+      kept = std::get<ProxyRef>(args[0]);
+      return CallResult::Success();
+    }
+    return CallResult::Failure(CallStatus::NoSuchMember);
+  }
+  CallResult CallStatic(std::string_view className, std::string_view method, std::span<const Value> args,
+                        ValueKind) override {
+    if (className != Class) return CallResult::Failure(CallStatus::NoSuchClass);
     if (method == "sum" && ArgsMatch(args, {K::Int, K::Int}))
       return CallResult::Success(std::get<int32_t>(args[0]) + std::get<int32_t>(args[1]));
     return CallResult::Failure(CallStatus::NoSuchMember);
   }
-  CallResult GetStatic(StandInRegistry& registry, std::string_view field) override {
-    if (field == "current") return CallResult::Success(registry.Track(std::make_shared<Echo>(*this)));
+  CallResult GetStatic(std::string_view className, std::string_view field, ValueKind) override {
+    if (className != Class) return CallResult::Failure(CallStatus::NoSuchClass);
+    if (field == "current") return CallResult::Success(Track(_nextObject++));
     if (field == "absent") return CallResult::Success();
     return CallResult::Failure(CallStatus::NoSuchMember);
   }
+
+ private:
+  InstanceRef Track(uint64_t object) {
+    _refs[_nextRef] = object;
+    return InstanceRef{_nextRef++};
+  }
+
+  /// Reference → object.
+  std::map<uint64_t, uint64_t> _refs;
+  uint64_t _nextRef = 1;
+  uint64_t _nextObject = 1;
 };
 
 /// The game's side of a callback interface "com.test.Listener" with done(String).
@@ -91,11 +123,9 @@ class BridgeTest : public ::testing::Test {
     time::Time::Reset();
     Bridge::Reset();
     log::ResetOnce();
-    auto registry = std::make_unique<StandInRegistry>();
-    echo = std::make_shared<EchoClass>();
-    registry->Register("com.test.Echo", echo);
-    this->registry = registry.get();
-    Bridge::SetBackend(std::move(registry));
+    auto backend = std::make_unique<EchoBackend>();
+    echo = backend.get();
+    Bridge::SetBackend(std::move(backend));
     previousSink = log::SetSink([this](log::Level level, std::string_view text) {
       if (level >= log::Level::Warning) logged.emplace_back(text);
     });
@@ -112,8 +142,8 @@ class BridgeTest : public ::testing::Test {
     return false;
   }
 
-  std::shared_ptr<EchoClass> echo;
-  StandInRegistry* registry = nullptr;
+  /// Owned by the bridge.
+  EchoBackend* echo = nullptr;
   std::vector<std::string> logged;
   log::Sink previousSink;
 };
@@ -174,17 +204,18 @@ TEST_F(BridgeTest, FailedCallsReturnDefaultsAndLogOncePerMember) {
 }
 
 TEST_F(BridgeTest, ObjectsAreReleasedWithTheirLastCopyAndGoNullWithTheirBackEnd) {
-  size_t before = registry->LiveReferences();
+  size_t before = echo->LiveReferences();
   {
     BridgeObject a = BridgeObject::New("com.test.Echo");
     BridgeObject b = a;
-    EXPECT_EQ(registry->LiveReferences(), before + 1);
+    EXPECT_EQ(echo->LiveReferences(), before + 1);
   }
-  EXPECT_EQ(registry->LiveReferences(), before);
+  EXPECT_EQ(echo->LiveReferences(), before);
   EXPECT_EQ(echo->released, 1);
 
   BridgeObject kept = BridgeObject::New("com.test.Echo");
-  Bridge::SetBackend(std::make_unique<StandInRegistry>());
+  Bridge::SetBackend(std::make_unique<EchoBackend>());
+  echo = nullptr;
   EXPECT_TRUE(kept.IsNull());
   EXPECT_FALSE(kept.Call("nothing"));
 }

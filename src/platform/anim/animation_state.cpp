@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/anim/skeleton.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 
 namespace kelvorin::platform::anim {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/anim/skeleton_data.hpp"
-#include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::platform::render {
 class Sprite;

@@ -9,7 +9,7 @@
 #include "platform/anim/skeleton.hpp"
 #include "platform/anim/skeleton_data.hpp"
 #include "platform/core/component.hpp"
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::platform::anim {
 

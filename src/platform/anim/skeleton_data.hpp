@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::platform::anim {
 

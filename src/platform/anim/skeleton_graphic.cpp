@@ -1,7 +1,7 @@
 #include "platform/anim/skeleton_graphic.hpp"
 
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/canvas.hpp"

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/core/json_text.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 
 namespace kelvorin::platform::app {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/app/json.hpp"
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::platform::app {
 

@@ -9,8 +9,8 @@
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_internal.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/time/game_time.hpp"
 
 namespace kelvorin::platform::audio {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 
 namespace kelvorin::platform::audio::synth {
 

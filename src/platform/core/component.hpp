@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
+#include "platform/math/math.hpp"
 #include "platform/routine/routine.hpp"
 
 namespace kelvorin::platform::core {

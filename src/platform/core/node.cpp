@@ -4,9 +4,9 @@
 #include <cassert>
 
 #include "platform/core/component.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 
 namespace kelvorin::platform::core {
 namespace {

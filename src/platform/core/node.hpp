@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::platform::core {
 

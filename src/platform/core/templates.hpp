@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::platform::core {
 

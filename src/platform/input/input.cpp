@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/time/game_time.hpp"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 
 union SDL_Event;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/component.hpp"
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 
 class b2Fixture;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/physics/layer_mask.hpp"
 #include "platform/physics/pair_map.hpp"
 

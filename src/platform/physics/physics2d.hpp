@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
+#include "platform/math/math.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/layer_mask.hpp"
 #include "platform/physics/rigidbody2d.hpp"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
+#include "platform/math/math.hpp"
 #include "platform/physics/contact_reports.hpp"
 #include "platform/physics/physics2d.hpp"
 

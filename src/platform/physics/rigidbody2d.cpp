@@ -2,7 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/physics/physics_world.hpp"
 
 namespace kelvorin::platform::physics {

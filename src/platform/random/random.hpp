@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 
 /// Seeded random numbers. Every draw the game makes goes through Random (one process-wide stream);
 /// subsystems that must not disturb that stream, such as tween shakes, own a Generator of their own.

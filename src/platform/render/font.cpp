@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/glyph_atlas.hpp"
 #include "platform/render/glyph_face.hpp"
 

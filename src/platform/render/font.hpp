@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/render/image.hpp"
 
 namespace kelvorin::platform::render {

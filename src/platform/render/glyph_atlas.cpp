@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/glyph_face.hpp"
 

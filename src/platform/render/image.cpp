@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 
 namespace kelvorin::platform::render {
 

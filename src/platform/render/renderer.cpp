@@ -7,8 +7,8 @@
 #include <cassert>
 #include <cstring>
 
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/native_texture.hpp"
 #include "platform/render/renderer_impl.hpp"
 #include "platform/render/world_drawable.hpp"

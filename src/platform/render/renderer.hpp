@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/sprite.hpp"

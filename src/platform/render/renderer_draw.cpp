@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/glyph_atlas.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/renderer_impl.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/soft_canvas.hpp"
 #include "platform/render/soft_pixels.hpp"
 

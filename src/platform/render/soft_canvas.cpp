@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/soft_pixels.hpp"
 
 #if defined(__SSE2__)

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/sprite.hpp"
 

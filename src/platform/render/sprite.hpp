@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/render/image.hpp"
 
 struct SDL_Texture;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/world_drawable.hpp"
 

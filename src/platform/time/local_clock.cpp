@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 
 namespace kelvorin::platform::time {
 namespace {

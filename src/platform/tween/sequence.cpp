@@ -1,7 +1,7 @@
 #include <utility>
 
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/tween/tween_state.hpp"
 

@@ -3,8 +3,8 @@
 #include <cassert>
 #include <vector>
 
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/tween/tween_state.hpp"
 
 namespace kelvorin::platform::tween {

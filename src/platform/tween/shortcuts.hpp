@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
+#include "platform/math/math.hpp"
 #include "platform/tween/tween.hpp"
 
 /// Tweens of a node's transform. Each one targets the node: it dies with the node, and

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "platform/core/frame.hpp"
-#include "platform/core/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/time/game_time.hpp"
 #include "platform/tween/tween_state.hpp"
 

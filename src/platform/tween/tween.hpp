@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
+#include "platform/math/math.hpp"
 #include "platform/tween/ease.hpp"
 
 /// Value tweens: a value moves from its current state to an end over a duration, through an ease.

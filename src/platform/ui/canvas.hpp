@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::platform::ui {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
+#include "platform/math/math.hpp"
 #include "platform/ui/pointer.hpp"
 
 namespace kelvorin::platform::ui {

@@ -1,6 +1,6 @@
 #include "platform/ui/graphic.hpp"
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::platform::ui {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/mathf.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/ui/canvas.hpp"
 
 namespace kelvorin::platform::ui {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/core/component.hpp"
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::platform::ui {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::platform::ui {
 

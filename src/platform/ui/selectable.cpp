@@ -1,6 +1,6 @@
 #include "platform/ui/selectable.hpp"
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/time/game_time.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/event_system.hpp"

@@ -1,6 +1,6 @@
 #include "platform/ui/slider.hpp"
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"

@@ -1,6 +1,6 @@
 #include "platform/ui/text.hpp"
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 
 namespace kelvorin::platform::ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/tween/tween.hpp"
 
 /// Tween shortcuts for interface components. Each tween targets the component it animates, so

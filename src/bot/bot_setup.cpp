@@ -1,0 +1,69 @@
+#include "bot/bot_setup.hpp"
+
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bot/bot_player.hpp"
+#include "platform/core/frame.hpp"
+
+namespace kelvorin::bot {
+
+namespace papp = platform::app;
+
+namespace {
+
+std::optional<int64_t> ParseRuns(std::string_view value) {
+  int64_t runs = 0;
+  auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), runs);
+  if (error != std::errc() || end != value.data() + value.size() || runs < 1) return std::nullopt;
+  return runs;
+}
+
+}  // namespace
+
+void RegisterBotFlags() {
+  papp::Options::RegisterFlag(
+      "--bot", false, [](std::string_view) { return std::string(); },
+      "the autoplayer plays: starts runs, aims, dodges, answers dialogs, buys upgrades; one JSON line a run",
+      "", papp::FlagUse::Driver);
+  papp::Options::RegisterFlag(
+      "--bot-videos", false, [](std::string_view) { return std::string(); },
+      "the autoplayer takes the video in dialogs that offer one");
+  papp::Options::RegisterFlag(
+      "--bot-shots", true,
+      [](std::string_view value) { return value.empty() ? std::string("needs a folder") : std::string(); },
+      "with --bot: a picture of each dialog it meets (the first time) and of its first run and boss fight",
+      "DIR");
+  papp::Options::RegisterFlag(
+      "--runs", true,
+      [](std::string_view value) {
+        return ParseRuns(value)
+                   ? std::string()
+                   : std::string("must be a whole number of at least 1, got \"") + std::string(value) + "\"";
+      },
+      "with --bot: end the program after N runs", "N");
+}
+
+void InstallBot(papp::Application& application) {
+  const papp::Options& options = application.GetOptions();
+  if (!options.HasGameFlag("--bot")) return;
+  BotOptions bot;
+  bot.Videos = options.HasGameFlag("--bot-videos");
+  bot.ShotsDir = options.GameFlag("--bot-shots").value_or("");
+  if (std::optional<std::string> runs = options.GameFlag("--runs")) bot.Runs = ParseRuns(*runs).value_or(0);
+  application.OnStart([&application, bot] {
+    auto player = std::make_shared<BotPlayer>(bot, std::cout, [&application] { application.Quit(0); });
+    // Just before the input phase (after the physics steps), so what it decides reaches the game in this
+    // frame's input. The application puts its hooks back when it shuts down, and this one goes with them.
+    platform::core::FrameHooks& hooks = platform::core::FrameRunner::Hooks();
+    hooks.input = [input = hooks.input, player] {
+      player->BeforeFrame();
+      if (input) input();
+    };
+  });
+}
+
+}  // namespace kelvorin::bot
