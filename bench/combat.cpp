@@ -5,6 +5,7 @@
 // physics and tweens (nothing is drawn). Heap allocations are counted over the timed frames.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -81,7 +82,8 @@ Scene Build(kelvorin::platform::prefs::Prefs& store, bool boss) {
     s.play = playNode->AddComponent<PlayController>();
     s.play->SetEnabled(false);  // no stage start: the bench sets up what it needs
     s.play->FrameGame = s.field;
-    for (const std::string& path : kelvorin::content::BossTemplatePaths()) s.play->BossPrefabs.emplace_back(path);
+    for (const std::string& path : kelvorin::content::BossTemplatePaths())
+      s.play->BossPrefabs.emplace_back(path);
   }
   s.field->PlayController = s.play;
   core::Node* parent = core::CreateNode("CanonParent");
@@ -102,7 +104,8 @@ Scene Build(kelvorin::platform::prefs::Prefs& store, bool boss) {
 }
 
 void RunCombat(benchmark::State& state, bool boss) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "kelvorin-bench-combat";
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kelvorin-bench-combat-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   kelvorin::platform::prefs::Prefs store;
   store.Open(dir);
@@ -127,8 +130,12 @@ void RunCombat(benchmark::State& state, bool boss) {
   std::filesystem::remove_all(dir);
 }
 
-void BM_CanonFullFire(benchmark::State& state) { RunCombat(state, false); }
-void BM_CanonFullFireAtBoss(benchmark::State& state) { RunCombat(state, true); }
+void BM_CanonFullFire(benchmark::State& state) {
+  RunCombat(state, false);
+}
+void BM_CanonFullFireAtBoss(benchmark::State& state) {
+  RunCombat(state, true);
+}
 BENCHMARK(BM_CanonFullFire)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanonFullFireAtBoss)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -69,9 +70,9 @@ class CombatTest : public ::testing::Test {
     platform::log::ResetOnce();
     _sink = platform::log::SetSink(
         [this](platform::log::Level, std::string_view text) { Log.emplace_back(text); });
-    _dir =
-        std::filesystem::temp_directory_path() /
-        ("kelvorin-combat-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    _dir = std::filesystem::temp_directory_path() /
+           ("kelvorin-combat-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     Store.Open(_dir);
     record::Preference::ResetForTests(&Store);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,7 @@ class PlayTest : public ShellTest {
     options.Ads = standins::AdsMode::Instant;
     ASSERT_TRUE(standins::InstallDesktopStandIns(options, false, "com.test.HostActivity"));
     _events = std::filesystem::temp_directory_path() /
-              ("kelvorin-play-events-" +
+              ("kelvorin-play-events-" + std::to_string(::getpid()) + "-" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".jsonl");
     std::filesystem::remove(_events);
     ASSERT_TRUE(platform::bridge::EventLog::Open(_events.string()));

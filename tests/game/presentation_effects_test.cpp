@@ -1,5 +1,6 @@
 // Play-field effects: what each one shows, in which colours, and that each one ends itself.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -106,9 +107,9 @@ class EffectsTest : public ::testing::Test {
     platform::tween::InstallFrameHook();
     platform::random::Random::Seed(7);
     // The audio controller reads the sound switch from the record: keep it on a store of this test's own.
-    _dir =
-        std::filesystem::temp_directory_path() /
-        ("kelvorin-effects-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    _dir = std::filesystem::temp_directory_path() /
+           ("kelvorin-effects-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     _store.Open(_dir);
     record::Preference::ResetForTests(&_store);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -31,7 +32,8 @@ class PresentationTest : public ::testing::Test {
     platform::tween::InstallFrameHook();
     VemoPool::Clear();
     _dir = std::filesystem::temp_directory_path() /
-           ("kelvorin-pres-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("kelvorin-pres-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     _store.Open(_dir);
     record::Preference::ResetForTests(&_store);
@@ -50,7 +52,8 @@ class PresentationTest : public ::testing::Test {
 };
 
 void RegisterBulletTemplate() {
-  core::Templates::Register("Test/Bullet", [](core::Node* parent) { return core::CreateNode("Bullet", parent); });
+  core::Templates::Register("Test/Bullet",
+                            [](core::Node* parent) { return core::CreateNode("Bullet", parent); });
 }
 
 TEST_F(PresentationTest, PreloadThenSpawnReusesTheLastDespawnedCopy) {
@@ -97,7 +100,8 @@ TEST_F(PresentationTest, DespawnStopsTheCopysTweensWhereTheyAre) {
   RegisterBulletTemplate();
   core::Node* copy = VemoPool::Spawn("Test/Bullet", nullptr);
   float value = 0.f;
-  auto t = platform::tween::To([&] { return value; }, [&](float v) { value = v; }, 10.f, 1.f).SetTarget(*copy);
+  auto t =
+      platform::tween::To([&] { return value; }, [&](float v) { value = v; }, 10.f, 1.f).SetTarget(*copy);
   Frames(3);
   float atDespawn = value;
   VemoPool::Despawn(copy);
@@ -111,8 +115,9 @@ class AudioControllerTest : public PresentationTest {
  protected:
   void SetUp() override {
     PresentationTest::SetUp();
-    for (const char* path : {"Audios/Effect/ball_break_02", "Audios/Effect/ball_break_01", "Audios/Effect/coin_collect",
-                             "Audios/Effect/button_click_04", "Audios/background"}) {
+    for (const char* path :
+         {"Audios/Effect/ball_break_02", "Audios/Effect/ball_break_01", "Audios/Effect/coin_collect",
+          "Audios/Effect/button_click_04", "Audios/background"}) {
       audio::AudioClips::Register(path, [] {
         audio::Pcm pcm;
         pcm.Samples.assign(4410, 0.1f);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -37,7 +38,8 @@ class ShellTest : public ::testing::Test {
     platform::time::LocalClock::Start(StartTicks);
     platform::log::ResetOnce();
     _dir = std::filesystem::temp_directory_path() /
-           ("kelvorin-shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("kelvorin-shell-" + std::to_string(::getpid()) + "-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(_dir);
     Store.Open(_dir);
     record::Preference::ResetForTests(&Store);

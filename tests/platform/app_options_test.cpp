@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +26,8 @@ class OptionsTest : public ::testing::Test {
 };
 
 TEST_F(OptionsTest, ReadsEveryEngineFlag) {
-  std::filesystem::path script = std::filesystem::temp_directory_path() / "kelvorin_options_script.txt";
+  std::filesystem::path script = std::filesystem::temp_directory_path() /
+                                 ("kelvorin_options_script_" + std::to_string(::getpid()) + ".txt");
   std::ofstream(script) << "frames 1\n";
   std::string error;
   std::optional<Options> o =
