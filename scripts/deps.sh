@@ -6,6 +6,12 @@ kelvorin_packages=(
   libbox2d-dev libpugixml-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# What the suite needs besides: a virtual display with a small window manager for the window tests, the
+# validators of the desktop entry and the AppStream file, and dpkg-shlibdeps for the package's dependencies.
+kelvorin_test_packages=(
+  xvfb xauth openbox x11-utils
+  desktop-file-utils appstream dpkg-dev
+)
 
 kelvorin_install_deps() {
   local missing=() pkg

@@ -66,7 +66,9 @@ class Track {
       float s = 0.f;
       switch (v.osc) {
         case Osc::Pulse:
-          s = phase < (double)v.duty ? 1.f : -1.f;
+          // Centred on zero whatever the duty: high for `duty` of the period, low for the rest, the two
+          // parts of equal area, so a narrow pulse adds no offset.
+          s = phase < (double)v.duty ? 2.f * (1.f - v.duty) : -2.f * v.duty;
           break;
         case Osc::Triangle:
           s = (float)(phase < 0.5 ? phase * 4.0 - 1.0 : 3.0 - phase * 4.0);
@@ -139,9 +141,16 @@ class Track {
     pcm.SampleRate = kRate;
     pcm.Channels = 1;
     pcm.Samples = std::move(_samples);
-    synth::Normalize(pcm, peak);
-    // A loop must not dip at its seam; a one-shot starts and ends without a click.
-    if (!_loop) synth::FadeEdges(pcm, 0.003f);
+    synth::RemoveOffset(pcm);
+    if (_loop) {
+      // A loop must not dip at its seam, so it is not faded; it starts where its wave crosses zero instead.
+      synth::StartAtZeroCrossing(pcm, 0.02f);
+      synth::Normalize(pcm, peak);
+    } else {
+      // A one-shot starts and ends at zero without a click.
+      synth::Normalize(pcm, peak);
+      synth::FadeEdges(pcm, 0.003f);
+    }
     return pcm;
   }
 
@@ -323,7 +332,7 @@ audio::Pcm Monster() {
     const float time = (float)i / (float)kRate;
     pcm.Samples[i] *= 0.7f + 0.3f * Mathf::Sin(2.f * Mathf::PI * 17.f * time);
   }
-  synth::Normalize(pcm, 0.9f);
+  synth::Normalize(pcm, 0.95f);
   return pcm;
 }
 
@@ -361,7 +370,7 @@ audio::Pcm CoinFly() {
     t.Note(0.05 * (double)i, 0.12, hz, hz, {Osc::Pulse, 0.25f, 0.28f, 0.002f, 0.06f, 0.02f});
     t.Note(0.05 * (double)i + 0.02, 0.2, hz * 2.f, hz * 2.f, {Osc::Sine, 0.5f, 0.1f, 0.002f, 0.08f, 0.04f});
   }
-  return t.TakePcm(0.7f);
+  return t.TakePcm(0.95f);
 }
 
 audio::Pcm Success() {
@@ -374,7 +383,7 @@ audio::Pcm Success() {
   for (int midi : {84, 88, 91})
     t.Note(0.27, 0.6, MidiToHz(midi), MidiToHz(midi), {Osc::Pulse, 0.25f, 0.17f, 0.004f, 0.35f, 0.12f});
   t.Note(0.27, 0.6, MidiToHz(60), MidiToHz(60), {Osc::Triangle, 0.5f, 0.35f, 0.004f, 0.4f, 0.12f});
-  return t.TakePcm(0.8f);
+  return t.TakePcm(0.95f);
 }
 
 audio::Pcm LevelUp() {
@@ -383,7 +392,7 @@ audio::Pcm LevelUp() {
   t.Note(0.22, 0.16, MidiToHz(79), MidiToHz(79), {Osc::Pulse, 0.5f, 0.25f, 0.003f, 0.12f, 0.02f});
   t.Note(0.36, 0.36, MidiToHz(84), MidiToHz(84), {Osc::Pulse, 0.5f, 0.25f, 0.003f, 0.2f, 0.1f});
   t.Note(0.36, 0.36, MidiToHz(96), MidiToHz(96), {Osc::Sine, 0.5f, 0.15f, 0.003f, 0.2f, 0.1f});
-  return t.TakePcm(0.8f);
+  return t.TakePcm(0.84f);
 }
 
 audio::Pcm CoinCollect() {
@@ -404,7 +413,7 @@ audio::Pcm GunFire() {
   Track t = Shot(0.1);
   t.Note(0.0, 0.085, 1500.f, 340.f, {Osc::Pulse, 0.25f, 0.35f, 0.001f, 0.03f, 0.01f});
   t.Note(0.0, 0.03, 0.f, 0.f, {Osc::BrightNoise, 0.5f, 0.3f, 0.001f, 0.01f, 0.005f}, 83u);
-  return t.TakePcm(0.45f);
+  return t.TakePcm(0.63f);
 }
 
 audio::Pcm Reward() {
@@ -417,7 +426,7 @@ audio::Pcm Reward() {
   for (int midi : {84, 88, 91, 96})
     t.Note(0.55, 0.75, MidiToHz(midi), MidiToHz(midi), {Osc::Pulse, 0.25f, 0.14f, 0.004f, 0.45f, 0.2f});
   t.Note(0.55, 0.75, MidiToHz(48), MidiToHz(48), {Osc::Triangle, 0.5f, 0.4f, 0.004f, 0.5f, 0.2f});
-  return t.TakePcm(0.85f);
+  return t.TakePcm(0.95f);
 }
 
 struct Entry {

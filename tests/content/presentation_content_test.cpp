@@ -102,6 +102,24 @@ TEST(AudioContentTest, MusicLoopsJoinWithoutASeamAndDiffer) {
             SynthesiseAudio(Audio::BACKGROUND2).Samples.size());
 }
 
+TEST(AudioContentTest, EverySoundStartsAndEndsAtZeroWithoutOffset) {
+  for (std::string_view path : AudioContentPaths()) {
+    const audio::Pcm pcm = SynthesiseAudio(path);
+    ASSERT_FALSE(pcm.Samples.empty()) << path;
+    // A loop starts where its wave crosses zero; a one-shot is faded to exactly zero.
+    EXPECT_LT(std::fabs(pcm.Samples.front()), 0.005f) << path;
+    EXPECT_LT(std::fabs(pcm.Samples.back()), 0.005f) << path;
+    double sum = 0.0;
+    for (float s : pcm.Samples) sum += s;
+    EXPECT_LT(std::fabs(sum / (double)pcm.Samples.size()), 0.001) << path << " has an offset";
+    // No one-sided start: over the first 20 ms the wave is as much below zero as above it.
+    const size_t early = std::min(pcm.Samples.size(), (size_t)pcm.SampleRate / 50);
+    double head = 0.0;
+    for (size_t i = 0; i < early; ++i) head += pcm.Samples[i];
+    EXPECT_LT(std::fabs(head / (double)early), 0.06) << path << " starts one-sided";
+  }
+}
+
 class EffectContentTest : public ::testing::Test {
  protected:
   void SetUp() override {

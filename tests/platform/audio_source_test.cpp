@@ -1,5 +1,6 @@
 #include "platform/audio/audio_source.hpp"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -111,6 +112,7 @@ TEST_F(AudioTest, OneShotsPlayOverTheClipAndStopSilencesEverything) {
   source->Loop = true;
   source->Play();
   source->PlayOneShot(beep);
+  Frames(1);  // past the merge window
   source->PlayOneShot(beep);
   EXPECT_EQ(source->Clip, musicA);
   EXPECT_EQ(VolumesOf(musicA).size(), 1u);
@@ -129,6 +131,38 @@ TEST_F(AudioTest, OneShotsPlayOverTheClipAndStopSilencesEverything) {
   core::Destroy(source->GetNode());
   Frames(1);
   EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(AudioTest, RepeatsOfASoundAtTheSameMomentAreMergedIntoOne) {
+  uint64_t merged = Audio::MergedCount();
+  for (int i = 0; i < 5; ++i) source->PlayOneShot(beep);  // five taps in one frame
+  source->PlayOneShot(musicA);                            // another sound is not a repeat
+  EXPECT_EQ(VolumesOf(beep).size(), 1u);
+  EXPECT_EQ(VolumesOf(musicA).size(), 1u);
+  EXPECT_EQ(Audio::MergedCount() - merged, 4u);
+  Frames(1);  // 1/60 s later the same sound starts again
+  source->PlayOneShot(beep);
+  EXPECT_EQ(VolumesOf(beep).size(), 2u);
+}
+
+TEST_F(AudioTest, TheMixOfManyLoudSoundsPassesTheLimiterAndStaysBelowFullScale) {
+  AudioClips::Register("Test/Loud", [] {
+    Pcm pcm = synth::Silence(0.4f);
+    synth::AddTone(pcm, synth::Wave::Square, 0.f, 0.4f, 110.f, 110.f, 0.95f);
+    return pcm;
+  });
+  const AudioClip* loud = AudioClips::Get("Test/Loud");
+  Audio::ResetStats();
+  for (int i = 0; i < 6; ++i) {
+    source->PlayOneShot(loud);
+    Frames(1);
+  }
+  // The dummy device mixes in real time on its own thread.
+  for (int waited = 0; waited < 2000 && Audio::Stats().FramesOverCeiling == 0; waited += 10) SDL_Delay(10);
+  MixStats stats = Audio::Stats();
+  EXPECT_GT(stats.PeakBefore, 2.f) << "six square waves add up far past full scale";
+  EXPECT_GT(stats.FramesOverCeiling, 0u);
+  EXPECT_LE(stats.PeakAfter, Audio::Ceiling);
 }
 
 TEST_F(AudioTest, PlayingIsTimedByTheGameClockWithOrWithoutADevice) {

@@ -171,7 +171,9 @@ bool Application::Start() {
     }
     return false;
   }
-  if (_options.Headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // Headless runs are silent unless a driver is asked for (the disk driver records a run's mix).
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); _options.Headless && (!driver || !*driver))
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
   audio::Audio::Open();
   InstallHooks();
   RegisterNodeStateProviders();

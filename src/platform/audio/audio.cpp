@@ -4,11 +4,16 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <memory>
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_internal.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/audio/limiter.hpp"
 #include "platform/log/log.hpp"
 #include "platform/math/mathf.hpp"
 #include "platform/time/game_time.hpp"
@@ -19,6 +24,26 @@ namespace Mathf = core::Mathf;
 
 namespace {
 
+// A one-shot recently started, for merging repeats.
+struct RecentStart {
+  const AudioClip* clip = nullptr;
+  double time = -1.0;
+};
+
+// Written by the audio thread, read by the main thread.
+struct SharedStats {
+  std::atomic<uint64_t> frames{0};
+  std::atomic<uint64_t> over{0};
+  std::atomic<float> peakBefore{0.f};
+  std::atomic<float> peakAfter{0.f};
+  void Reset() {
+    frames = 0;
+    over = 0;
+    peakBefore = 0.f;
+    peakAfter = 0.f;
+  }
+};
+
 struct MixerState {
   bool open = false;
   bool paused = false;
@@ -27,6 +52,13 @@ struct MixerState {
   uint32_t generations = 0;
   uint32_t tickets = 0;
   std::array<mixer::ChannelOwner, Audio::ChannelCount> owners{};
+  std::array<RecentStart, 16> recent{};
+  size_t recentNext = 0;
+  uint64_t merged = 0;
+  // Used only by the audio thread between Mix_SetPostMix calls.
+  std::unique_ptr<Limiter> limiter;
+  int mixChannels = 2;
+  SharedStats stats;
 };
 
 MixerState& M() {
@@ -36,6 +68,37 @@ MixerState& M() {
 
 double Now() {
   return time::Time::unscaledTimeAsDouble();
+}
+
+float PeakOf(const float* samples, size_t count) {
+  float peak = 0.f;
+  for (size_t i = 0; i < count; ++i) peak = std::max(peak, std::fabs(samples[i]));
+  return peak;
+}
+
+void RaiseTo(std::atomic<float>& value, float candidate) {
+  float seen = value.load(std::memory_order_relaxed);
+  while (candidate > seen && !value.compare_exchange_weak(seen, candidate, std::memory_order_relaxed)) {
+  }
+}
+
+// The mixer's output, in floating point, on its way to the device: limited so that it never clips.
+void LimitMix(void*, Uint8* stream, int bytes) {
+  MixerState& m = M();
+  if (!m.limiter || bytes <= 0) return;
+  float* samples = reinterpret_cast<float*>(stream);
+  const size_t count = (size_t)bytes / sizeof(float);
+  const size_t frames = count / (size_t)m.mixChannels;
+  const float before = PeakOf(samples, count);
+  uint64_t over = 0;
+  if (before > m.limiter->Ceiling())
+    for (size_t f = 0; f < frames; ++f)
+      if (PeakOf(samples + f * (size_t)m.mixChannels, (size_t)m.mixChannels) > m.limiter->Ceiling()) ++over;
+  m.limiter->Process(samples, frames);
+  m.stats.frames.fetch_add(frames, std::memory_order_relaxed);
+  m.stats.over.fetch_add(over, std::memory_order_relaxed);
+  RaiseTo(m.stats.peakBefore, before);
+  RaiseTo(m.stats.peakAfter, PeakOf(samples, count));
 }
 
 }  // namespace
@@ -68,12 +131,28 @@ bool Audio::Open() {
     log::AlertOnce("audio-open", std::string("No audio device, sounds are silent: ") + SDL_GetError());
     return false;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Floating point, so that channels add up without clipping before the limiter sees them.
+  if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
     log::AlertOnce("audio-open", std::string("No audio device, sounds are silent: ") + Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   Mix_AllocateChannels(ChannelCount);
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  m.stats.Reset();
+  m.merged = 0;
+  m.recent.fill({});
+  if (format == AUDIO_F32SYS && channels > 0) {
+    m.mixChannels = channels;
+    m.limiter = std::make_unique<Limiter>(frequency, channels, Ceiling);
+    Mix_SetPostMix(LimitMix, nullptr);
+  } else {
+    log::Warning("Audio: the mixer is not in floating point; loud moments may clip");
+  }
+  log::Info("Audio: " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels, " +
+            std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "no driver"));
   m.owners.fill({});
   m.generation = ++m.generations;
   m.open = true;
@@ -85,7 +164,19 @@ void Audio::Close() {
   MixerState& m = M();
   if (!m.open) return;
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
+  MixStats stats = Stats();
+  if (stats.Frames > 0) {
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "Audio: %llu frames mixed, %llu over the limiter's ceiling, peak %.3f of full scale before "
+                  "the limiter and %.3f after; %llu repeated sounds merged",
+                  (unsigned long long)stats.Frames, (unsigned long long)stats.FramesOverCeiling,
+                  (double)stats.PeakBefore, (double)stats.PeakAfter, (unsigned long long)m.merged);
+    log::Info(line);
+  }
   Mix_CloseAudio();
+  m.limiter.reset();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   m.owners.fill({});
   m.open = false;
@@ -131,6 +222,24 @@ int Audio::ChannelVolume(int channel) {
 
 int Audio::ChannelCountInUse() {
   return M().open ? Mix_Playing(-1) : 0;
+}
+
+uint64_t Audio::MergedCount() {
+  return M().merged;
+}
+
+MixStats Audio::Stats() {
+  const SharedStats& s = M().stats;
+  MixStats out;
+  out.Frames = s.frames.load(std::memory_order_relaxed);
+  out.FramesOverCeiling = s.over.load(std::memory_order_relaxed);
+  out.PeakBefore = s.peakBefore.load(std::memory_order_relaxed);
+  out.PeakAfter = s.peakAfter.load(std::memory_order_relaxed);
+  return out;
+}
+
+void Audio::ResetStats() {
+  M().stats.Reset();
 }
 
 // --- AudioSource ---
@@ -184,6 +293,17 @@ void AudioSource::StartVoice(const AudioClip* clip, bool loop, float scale, bool
     return;
   }
   DropFinished();
+  MixerState& m = M();
+  if (!main && !loop) {
+    const double now = Now();
+    for (const RecentStart& r : m.recent)
+      if (r.clip == clip && now - r.time < Audio::MergeWindow) {
+        ++m.merged;
+        return;
+      }
+    m.recent[m.recentNext] = {clip, now};
+    m.recentNext = (m.recentNext + 1) % m.recent.size();
+  }
   if (main)
     std::erase_if(_voices, [&](const Voice& v) {
       if (!v.main) return false;
@@ -198,7 +318,6 @@ void AudioSource::StartVoice(const AudioClip* clip, bool loop, float scale, bool
   v.main = main;
   v.ticket = mixer::NextTicket();
   v.endTime = loop ? std::numeric_limits<double>::infinity() : Now() + (double)clip->Length();
-  MixerState& m = M();
   if (Mix_Chunk* chunk = m.open ? clip->Chunk() : nullptr) {
     // Pick a free channel ourselves so its volume is set before the first sample plays; when all are busy
     // the longest playing one gives way.

@@ -7,11 +7,31 @@ namespace kelvorin::platform::audio {
 class AudioClip;
 class AudioSource;
 
+/// What the mixer's output went through since the mixer opened (or since ResetStats).
+struct MixStats {
+  /// Frames mixed.
+  uint64_t Frames = 0;
+  /// Frames whose mix passed the limiter's ceiling before limiting.
+  uint64_t FramesOverCeiling = 0;
+  /// Largest sample magnitude before and after the limiter, as a share of full scale.
+  float PeakBefore = 0.f;
+  float PeakAfter = 0.f;
+};
+
 /// The mixer. Sounds play on mixer channels that the sources claim as they play. When audio cannot open
 /// (no device) everything stays silent and keeps working: sources still report what they would be
 /// playing, timed by the game's real-time clock, so headless runs behave alike with or without a device.
+///
+/// The channels are mixed in floating point and pass a master limiter (Limiter) before the device, so
+/// that sounds playing at once never clip. A one-shot of a clip that already started less than MergeWindow
+/// ago (real time) is merged into it rather than started again: identical sounds at the same moment would
+/// only add up to one louder sound.
 class Audio {
  public:
+  /// Seconds of real time within which a repeated one-shot of the same clip is merged.
+  static constexpr double MergeWindow = 0.01;
+  /// The limiter's ceiling, as a share of full scale.
+  static constexpr float Ceiling = 0.89f;
   /// Opens the mixer (SDL_AUDIODRIVER=dummy in headless runs and tests). Returns false and logs once when
   /// it cannot; audio is then a silent no-op.
   static bool Open();
@@ -28,6 +48,11 @@ class Audio {
   /// The source's current mixer volume (0–128) on a channel, or -1 when audio is off (tests).
   static int ChannelVolume(int channel);
   static int ChannelCountInUse();
+  /// One-shots merged into an identical one (see MergeWindow) since the mixer opened.
+  static uint64_t MergedCount();
+  /// Measured on the audio thread; zero while audio is off.
+  static MixStats Stats();
+  static void ResetStats();
 };
 
 }  // namespace kelvorin::platform::audio

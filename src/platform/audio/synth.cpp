@@ -123,6 +123,37 @@ void FadeEdges(Pcm& pcm, float seconds) {
   }
 }
 
+void RemoveOffset(Pcm& pcm) {
+  int ch = std::max(pcm.Channels, 1);
+  size_t frames = pcm.Samples.size() / (size_t)ch;
+  if (frames == 0) return;
+  for (int c = 0; c < ch; ++c) {
+    double sum = 0.0;
+    for (size_t i = 0; i < frames; ++i) sum += (double)pcm.Samples[i * (size_t)ch + (size_t)c];
+    float mean = (float)(sum / (double)frames);
+    for (size_t i = 0; i < frames; ++i) pcm.Samples[i * (size_t)ch + (size_t)c] -= mean;
+  }
+}
+
+void StartAtZeroCrossing(Pcm& pcm, float seconds) {
+  int ch = std::max(pcm.Channels, 1);
+  size_t frames = pcm.Samples.size() / (size_t)ch;
+  size_t limit = std::min(frames, (size_t)std::max(0, Mathf::RoundToInt(seconds * (float)pcm.SampleRate)));
+  size_t best = 0;
+  float bestLevel = std::fabs(frames > 0 ? pcm.Samples[0] : 0.f);
+  for (size_t i = 1; i < limit; ++i) {
+    float before = pcm.Samples[(i - 1) * (size_t)ch];
+    float at = pcm.Samples[i * (size_t)ch];
+    if (before < 0.f && at >= 0.f && std::fabs(at) < bestLevel) {
+      best = i;
+      bestLevel = std::fabs(at);
+    }
+  }
+  if (best > 0)
+    std::rotate(pcm.Samples.begin(), pcm.Samples.begin() + (std::ptrdiff_t)(best * (size_t)ch),
+                pcm.Samples.end());
+}
+
 void ToInt16(const Pcm& pcm, std::span<int16_t> out) {
   size_t n = std::min(out.size(), pcm.Samples.size());
   for (size_t i = 0; i < n; ++i)

@@ -35,6 +35,12 @@ void LowPass(Pcm& pcm, float cutoff);
 void Normalize(Pcm& pcm, float peak = 0.9f);
 /// Short fades at both ends (seconds), so clips and loops start and end without clicks.
 void FadeEdges(Pcm& pcm, float seconds = 0.004f);
+/// Subtracts each channel's mean, so the sound has no constant offset.
+void RemoveOffset(Pcm& pcm);
+/// For a loop: rotates the samples so that they start where the first channel's wave crosses zero upwards,
+/// within the first `seconds` (the crossing nearest zero; nothing moves when there is none). The loop stays
+/// seamless and its first sample is as near zero as the wave allows.
+void StartAtZeroCrossing(Pcm& pcm, float seconds);
 /// Converts to signed 16-bit samples, saturating.
 void ToInt16(const Pcm& pcm, std::span<int16_t> out);
 
