@@ -179,6 +179,31 @@ bool Application::Start() {
   RegisterNodeStateProviders();
   StateProviders::Register("app.frame", [] { return Json(time::Time::frameCount()); });
   StateProviders::Register("app.time", [] { return Json(time::Time::unscaledTime()); });
+  StateProviders::Register("window.fullscreen",
+                           [] { return Json(render::Renderer::Instance().WindowIsFullscreen()); });
+  StateProviders::Register(
+      "window.size",
+      [] {
+        core::Vec2 size = render::Renderer::Instance().WindowSize();
+        Json pair = Json::MakeArray();
+        pair.Push(size.x);
+        pair.Push(size.y);
+        return pair;
+      },
+      [](const Json& value) -> std::string {
+        if (!value.IsArray() || value.Size() != 2 || !value[0].IsNumber() || !value[1].IsNumber())
+          return "must be [WIDTH, HEIGHT]";
+        double w = value[0].AsDouble(), h = value[1].AsDouble();
+        if (w < 90 || h < 160 || w > 16384 || h > 16384) return "must be from [90, 160] to [16384, 16384]";
+        render::Renderer::Instance().SetWindowSize((int)w, (int)h);
+        return "";
+      });
+  StateProviders::Register("window.viewport", [] {
+    core::Rect v = render::Renderer::Instance().Viewport();
+    Json rect = Json::MakeArray();
+    for (float f : {v.x, v.y, v.width, v.height}) rect.Push(f);
+    return rect;
+  });
   StateProviders::Register("log.count", [] { return Json((int64_t)log::LineCount()); });
   StateProviders::Register("log.recent", [] {
     Json lines = Json::MakeArray();
@@ -241,13 +266,25 @@ void Application::InstallHooks() {
   _savedHooks = hooks;
   physics::InstallFrameHook();
   tween::InstallFrameHook();
-  Chain(hooks.input, [] {
+  Chain(hooks.input, [this] {
     input::Input::BeginFrame();
+    FullscreenKeys();
     ui::EventSystem::Process();
   });
   Chain(hooks.render, [this] { RenderHook(); });
   Chain(hooks.endFrame, [this] { EndFrameHook(); });
   ui::InstallCanvasPass();
+}
+
+void Application::FullscreenKeys() {
+  using input::Input;
+  if (!_window) return;
+  bool alt = Input::GetKey(SDL_SCANCODE_LALT) || Input::GetKey(SDL_SCANCODE_RALT);
+  if (Input::GetKeyDown(SDL_SCANCODE_F11) ||
+      (alt && (Input::GetKeyDown(SDL_SCANCODE_RETURN) || Input::GetKeyDown(SDL_SCANCODE_KP_ENTER)))) {
+    render::Renderer& renderer = render::Renderer::Instance();
+    renderer.SetFullscreen(!renderer.IsFullscreen());
+  }
 }
 
 bool Application::Step() {

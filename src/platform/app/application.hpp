@@ -106,6 +106,8 @@ class Application {
   bool OpenScreen();
   void InstallHooks();
   void PollWindowEvents();
+  /// F11 and Alt+Enter switch a window to and from fullscreen.
+  void FullscreenKeys();
   void PollQuitRequest();
   float NextDelta();
   float ReplayDelta();

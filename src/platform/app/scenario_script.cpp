@@ -74,9 +74,13 @@ class LineParser {
         return Fail("tap: bad node path \"" + c.Name + "\"");
     } else if (word == "key") {
       c.Op = ScenarioOp::Key;
-      c.Name = std::string(NextWord(_rest));
-      std::string_view state = NextWord(_rest);
-      if (c.Name.empty() || (state != "down" && state != "up") || !_rest.empty())
+      // The state is the last word; the name is everything before it ("Left Alt").
+      std::string_view rest = _rest;
+      size_t last = rest.find_last_of(" \t");
+      std::string_view state = last == std::string_view::npos ? rest : rest.substr(last + 1);
+      c.Name = std::string(Trim(last == std::string_view::npos ? std::string_view() : rest.substr(0, last)));
+      _rest = {};
+      if (c.Name.empty() || (state != "down" && state != "up"))
         return Fail("key: expected \"key NAME down\" or \"key NAME up\"");
       c.Down = state == "down";
     } else if (word == "wait") {

@@ -226,6 +226,13 @@ bool Input::GetKeyUp(std::string_view name) {
   return sc != SDL_SCANCODE_UNKNOWN && S().keyUp[(size_t)sc];
 }
 
+bool Input::GetKey(int sc) {
+  return sc > 0 && sc < SDL_NUM_SCANCODES && S().keyHeld[(size_t)sc];
+}
+bool Input::GetKeyDown(int sc) {
+  return sc > 0 && sc < SDL_NUM_SCANCODES && S().keyDown[(size_t)sc];
+}
+
 void Input::HandleEvent(const SDL_Event& e) {
   if (S().liveBlocked) return;
   const Renderer& r = Renderer::Instance();

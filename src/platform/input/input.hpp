@@ -76,6 +76,9 @@ class Input {
   static bool GetKey(std::string_view name);
   static bool GetKeyDown(std::string_view name);
   static bool GetKeyUp(std::string_view name);
+  /// The same by SDL scancode (no name lookup, for checks made every frame).
+  static bool GetKey(int scancode);
+  static bool GetKeyDown(int scancode);
 
   // Feeding. Main thread.
   /// Queues mouse, touch and keyboard events (others are ignored). Touch is mapped through the

@@ -298,15 +298,16 @@ bool Renderer::HandleEvent(const SDL_Event& e) {
       UpdateViewport();
     return false;
   }
-  if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-    SDL_Keycode k = e.key.keysym.sym;
-    bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-    if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
-      SetFullscreen(!_fullscreen);
-      return true;
-    }
-  }
   return false;
+}
+
+void Renderer::SetWindowSize(int width, int height) {
+  if (_mode != RenderMode::Window || _fullscreen || width <= 0 || height <= 0) return;
+  SDL_SetWindowSize(_window, width, height);
+}
+
+bool Renderer::WindowIsFullscreen() const {
+  return _mode == RenderMode::Window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void Renderer::SetFullscreen(bool fullscreen) {

@@ -118,10 +118,16 @@ class Renderer {
   /// Window coordinates to design pixels (origin top-left); points in the bars map outside 0–720/0–1280.
   core::Vec2 WindowToDesign(core::Vec2 window) const;
   core::Vec2 DesignToWindow(core::Vec2 design) const;
-  /// Handles window resizes and the fullscreen keys (F11, Alt+Enter). Returns true when it used the event.
+  /// Handles window resizes. Returns true when it used the event.
   bool HandleEvent(const SDL_Event& event);
   void SetFullscreen(bool fullscreen);
+  /// Fullscreen as last asked for.
   bool IsFullscreen() const { return _fullscreen; }
+  /// Fullscreen as the window system reports it now (false when headless).
+  bool WindowIsFullscreen() const;
+  /// Asks the window system for a window of this size (window coordinates); the letterbox follows when the
+  /// window reports its new size. Does nothing headless or in fullscreen.
+  void SetWindowSize(int width, int height);
 
   // Frames.
   /// Colour of the design screen before the passes draw (the world's camera sets it each frame).
