@@ -113,9 +113,10 @@ TEST_F(InputFileTest, ScenariosNumberTheirLinesWhateverTheLineEnds) {
       EXPECT_EQ(script->Commands[1].Count, 2);
       EXPECT_EQ(script->Commands[1].Line, 2);
       EXPECT_FALSE(ScenarioScript::Load(Write("s.txt", good + "jump" + end), error));
-      EXPECT_EQ(error,
-                "line 3: unknown command \"jump\" (commands: press, move, release, tap, key, wait, frames, "
-                "screenshot, dump, get, set, expect, quit)");
+      EXPECT_EQ(
+          error,
+          "line 3: unknown command \"jump\" (commands: press, move, release, tap, key, pad, wait, frames, "
+          "screenshot, dump, get, set, expect, quit)");
     }
   }
   // A line's own control characters never reach the message.

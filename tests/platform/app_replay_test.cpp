@@ -86,6 +86,13 @@ TEST_F(ReplayTest, EveryItemReadsBackAsWritten) {
   key.Scancode = SDL_SCANCODE_SPACE;
   key.Down = true;
   const InputEvent all = Event(InputEvent::Kind::ReleaseAll);
+  InputEvent padButton = Event(InputEvent::Kind::PadButton);
+  padButton.Button = 6;
+  padButton.Down = true;
+  InputEvent padAxis = Event(InputEvent::Kind::PadAxis);
+  padAxis.Button = 0;
+  padAxis.Value = -0.30000001f;
+  const InputEvent padReset = Event(InputEvent::Kind::PadReset);
 
   const fs::path file = dir / "all.replay";
   {
@@ -103,6 +110,9 @@ TEST_F(ReplayTest, EveryItemReadsBackAsWritten) {
     w.Event(2, move);
     w.Event(2, key);
     w.Event(2, all);
+    w.Event(3, padButton);
+    w.Event(3, padAxis);
+    w.Event(3, padReset);
     w.Set(3, "record.Coin", Json(5000));
     w.Check(3, {0xFFFFFFFFFFFFFFFFull, 0});
     w.End(3);
@@ -124,12 +134,15 @@ TEST_F(ReplayTest, EveryItemReadsBackAsWritten) {
   EXPECT_EQ(r->Prefs[1].Int, -7);
   EXPECT_EQ(r->DigestParts, header.DigestParts);
   EXPECT_EQ(r->Deltas, (std::vector<float>{1.f / 60.f, 0.3333f, 0.f}));
-  ASSERT_EQ(r->Events.size(), 5u);
+  ASSERT_EQ(r->Events.size(), 8u);
   EXPECT_EQ(r->Events[0], std::make_pair(int64_t{0}, press));
   EXPECT_EQ(r->Events[1], std::make_pair(int64_t{1}, release));
   EXPECT_EQ(r->Events[2], std::make_pair(int64_t{2}, move));
   EXPECT_EQ(r->Events[3], std::make_pair(int64_t{2}, key));
   EXPECT_EQ(r->Events[4].second.Type, InputEvent::Kind::ReleaseAll);
+  EXPECT_EQ(r->Events[5], std::make_pair(int64_t{3}, padButton));
+  EXPECT_EQ(r->Events[6], std::make_pair(int64_t{3}, padAxis));
+  EXPECT_EQ(r->Events[7], std::make_pair(int64_t{3}, padReset));
   EXPECT_EQ(r->Pauses, (std::vector<std::pair<int64_t, bool>>{{1, true}}));
   EXPECT_EQ(r->Clocks, (std::vector<std::pair<int64_t, int64_t>>{{2, 638000000123456789}}));
   ASSERT_EQ(r->Sets.size(), 1u);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/input.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/rect_mask.hpp"
@@ -250,6 +251,66 @@ TEST_F(UiEventsTest, ToggleSwitchesOnEachClick) {
   Tap({300, 300});
   EXPECT_TRUE(check->Enabled());
   EXPECT_EQ(values, (std::vector<bool>{false, true}));
+}
+
+TEST_F(UiEventsTest, KeysAndPadsAnswerTheTopmostDialogsDefaultAndBackButtons) {
+  using input::Input;
+  core::FrameRunner::Hooks().input = [] {
+    Input::BeginFrame();
+    EventSystem::Process();
+  };
+  Input::Reset();
+  // A menu button on the field's lane under a dialog with its own buttons, and a second dialog above.
+  MakeButton("Field", {360, 640}, {720, 200});
+  RectTransform* first = MakeBox("FirstDialog", nullptr, {360, 640}, {720, 1280});
+  Button* ok = MakeButton("Ok", {200, 900}, {200, 100}, first->GetNode());
+  Button* close = MakeButton("Close", {600, 200}, {80, 80}, first->GetNode());
+  ok->IsDefault = true;
+  close->IsCancel = true;
+  AddRecorder(ok->GetNode());
+  auto key = [](const char* name) {
+    Input::InjectKey(name, true);
+    Frame();
+    Input::InjectKey(name, false);
+    Frame();
+  };
+  key("Return");
+  key("Escape");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Ok", "Close"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"Ok.down", "Ok.up", "Ok.click"})) << "a tap, as a click is";
+
+  // Space (like the pad's south button) presses the default button instead of the field under the dialog.
+  clicks.clear();
+  key("Space");
+  Input::InjectPadButton(input::PadButton::South, true);
+  Frame();
+  Input::InjectPadButton(input::PadButton::South, false);
+  Frame();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Ok", "Ok"}));
+
+  // A second dialog covering the first: its buttons are out of reach, and this one has no default.
+  clicks.clear();
+  RectTransform* second = MakeBox("SecondDialog", nullptr, {360, 640}, {720, 1280});
+  Button* back = MakeButton("Back", {360, 1000}, {200, 100}, second->GetNode());
+  back->IsCancel = true;
+  key("Return");
+  Input::InjectPadButton(input::PadButton::East, true);
+  Frame();
+  Input::InjectPadButton(input::PadButton::East, false);
+  Frame();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Back"}));
+
+  // Without dialogs, keys leave the interface alone and Space presses where the pointer is.
+  clicks.clear();
+  first->GetNode()->SetActive(false);
+  second->GetNode()->SetActive(false);
+  key("Return");
+  key("Escape");
+  EXPECT_TRUE(clicks.empty());
+  key("Space");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Field"}));
+  ok->IsDefault = false;
+  Input::Reset();
 }
 
 }  // namespace

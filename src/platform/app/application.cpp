@@ -175,6 +175,9 @@ bool Application::Start() {
   if (const char* driver = std::getenv("SDL_AUDIODRIVER"); _options.Headless && (!driver || !*driver))
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   audio::Audio::Open();
+  // Game controllers are optional: without the subsystem or a pad, the game plays as it would anyway.
+  if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    log::Info(std::string("No game controller support: ") + SDL_GetError());
   InstallHooks();
   RegisterNodeStateProviders();
   StateProviders::Register("app.frame", [] { return Json(time::Time::frameCount()); });
@@ -433,6 +436,11 @@ void Application::TakeDueScreenshots(double frameEnd) {
 
 void Application::SetPaused(bool paused) {
   _pauseWanted = paused;
+  if (!paused) _lastFrameAfterPauseRan = false;
+}
+
+void Application::SetGamePaused(bool paused) {
+  _gamePauseWanted = paused;
 }
 
 bool Application::FramesStopped() const {
@@ -441,8 +449,9 @@ bool Application::FramesStopped() const {
 
 void Application::EndFrameHook() {
   if (_pauseSent && _pauseWanted) _lastFrameAfterPauseRan = true;
-  if (_pauseWanted == _pauseSent) return;
-  _pauseSent = _pauseWanted;
+  const bool wanted = _pauseWanted || _gamePauseWanted;
+  if (wanted == _pauseSent) return;
+  _pauseSent = wanted;
   _lastFrameAfterPauseRan = false;
   audio::Audio::SetPaused(_pauseSent);
   core::Scene::Instance().BroadcastApplicationPause(_pauseSent);
@@ -494,6 +503,10 @@ void Application::PollQuitRequest() {
   SDL_PumpEvents();
   SDL_Event e;
   if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) Quit(0);
+  // Game controllers play headless too; their raw joystick events are of no use.
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERSENSORUPDATE) > 0)
+    input::Input::HandleEvent(e);
+  SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);
 }
 
 void Application::Quit(int exitCode) {
@@ -523,6 +536,8 @@ int Application::Shutdown() {
   for (size_t i = 0; i < scene.RootCount(); ++i) scene.Root(i)->SetActive(false);
   scene.Clear();
   audio::Audio::Close();
+  input::Input::CloseDevices();
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   render::Renderer::Instance().Close();
   tween::Tweens::Clear();
   // The hooks this application set go back to what they were; the phase-0 hook belongs to others.

@@ -71,7 +71,13 @@ class Application {
   bool QuitRequested() const { return _quit; }
   /// What the window reports: focus lost or minimised (true), back (false). Takes effect as described above.
   void SetPaused(bool paused);
-  /// Frames are stopped (the pause was delivered and its last frame ran).
+  /// The game's own pause (a pause key on the desktop): delivered to the components like the window's, at
+  /// the end of the frame (save points, audio paused), but frames go on running, so that the game can show
+  /// its pause screen and take input. Resuming is delivered once neither pause is wanted. Losing the focus
+  /// meanwhile still stops the frames.
+  void SetGamePaused(bool paused);
+  bool GamePaused() const { return _gamePauseWanted; }
+  /// Frames are stopped (the window's pause was delivered and its last frame ran).
   bool FramesStopped() const;
   /// The pause state last delivered to the components.
   bool PauseDelivered() const { return _pauseSent; }
@@ -136,6 +142,7 @@ class Application {
 
   // Application events.
   bool _pauseWanted = false;
+  bool _gamePauseWanted = false;
   bool _pauseSent = false;
   bool _lastFrameAfterPauseRan = false;
   bool _focused = true;

@@ -265,6 +265,28 @@ class Parser {
       e.Down = direction == "down";
       return Event(frame, e);
     }
+    if (what == "pad-button" || what == "pad-axis") {
+      InputEvent e;
+      e.Type = what == "pad-button" ? InputEvent::Kind::PadButton : InputEvent::Kind::PadAxis;
+      int64_t index = 0;
+      if (!ParseInt(w.Next(), index) || index < 0 || index > 100) return Fail("a bad pad button or axis");
+      e.Button = (int)index;
+      if (e.Type == InputEvent::Kind::PadButton) {
+        std::string_view direction = w.Next();
+        if ((direction != "down" && direction != "up") || !w.Empty())
+          return Fail("a pad button goes down or up");
+        e.Down = direction == "down";
+      } else if (!ParseFloat(w.Rest(), e.Value)) {
+        return Fail("a bad pad axis value");
+      }
+      return Event(frame, e);
+    }
+    if (what == "pad-reset") {
+      if (!w.Empty()) return Fail("pad-reset takes nothing");
+      InputEvent e;
+      e.Type = InputEvent::Kind::PadReset;
+      return Event(frame, e);
+    }
     if (what == "release-all") {
       if (!w.Empty()) return Fail("release-all takes nothing");
       InputEvent e;

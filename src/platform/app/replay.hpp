@@ -44,6 +44,9 @@ namespace kelvorin::platform::app {
 ///   N move X Y [w WX WY] [touch]
 ///   N key SCANCODE down|up
 ///   N release-all
+///   N pad-button B down|up             a game controller's button (SDL's order: 0 is the south button)
+///   N pad-axis A VALUE                 a game controller's axis (SDL's order), -1 to 1
+///   N pad-reset                        the pads let go of everything (one was unplugged)
 ///   N set NAME JSON                    a scenario set a state value
 ///   N check HEX...                     digests of the play state after N frames, one per digest part
 ///   N end                              the run ended after N frames

@@ -233,6 +233,20 @@ void ReplayWriter::Event(int64_t frame, const InputEvent& e) {
     case InputEvent::Kind::ReleaseAll:
       _line += " release-all";
       break;
+    case InputEvent::Kind::PadButton:
+      _line += " pad-button ";
+      AppendInt(_line, e.Button);
+      _line += e.Down ? " down" : " up";
+      break;
+    case InputEvent::Kind::PadAxis:
+      _line += " pad-axis ";
+      AppendInt(_line, e.Button);
+      _line += ' ';
+      AppendFloat(_line, e.Value);
+      break;
+    case InputEvent::Kind::PadReset:
+      _line += " pad-reset";
+      break;
   }
   Line(_line);
 }

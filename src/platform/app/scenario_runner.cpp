@@ -72,6 +72,19 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
       _releasePending = true;
       break;
     }
+    case ScenarioOp::Pad: {
+      input::PadButton button{};
+      input::PadAxis axis{};
+      if (c.Axis) {
+        if (!Input::PadAxisByName(c.Name, axis)) return Fail(c, 2, "pad: unknown axis \"" + c.Name + "\"");
+        Input::InjectPadAxis(axis, (float)c.Value.AsDouble());
+      } else {
+        if (!Input::PadButtonByName(c.Name, button))
+          return Fail(c, 2, "pad: unknown button \"" + c.Name + "\"");
+        Input::InjectPadButton(button, c.Down);
+      }
+      break;
+    }
     case ScenarioOp::Key:
       if (!Input::InjectKey(c.Name, c.Down)) return Fail(c, 2, "key: unknown key \"" + c.Name + "\"");
       break;

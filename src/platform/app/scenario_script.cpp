@@ -83,6 +83,22 @@ class LineParser {
       if (c.Name.empty() || (state != "down" && state != "up"))
         return Fail("key: expected \"key NAME down\" or \"key NAME up\"");
       c.Down = state == "down";
+    } else if (word == "pad") {
+      c.Op = ScenarioOp::Pad;
+      c.Name = std::string(NextWord(_rest));
+      std::string_view state = NextWord(_rest);
+      if (c.Name.empty() || state.empty() || !_rest.empty())
+        return Fail("pad: expected \"pad BUTTON down|up\" or \"pad AXIS VALUE\"");
+      double value = 0.0;
+      if (state == "down" || state == "up") {
+        c.Down = state == "down";
+      } else if (ParseReal(state, value) && value >= -1.0 && value <= 1.0) {
+        c.Axis = true;
+        c.Value = Json(value);
+      } else {
+        return Fail("pad: expected down, up or an axis value from -1 to 1, got \"" + std::string(state) +
+                    "\"");
+      }
     } else if (word == "wait") {
       c.Op = ScenarioOp::Wait;
       std::string_view s = NextWord(_rest);
@@ -113,9 +129,10 @@ class LineParser {
     } else if (word == "quit") {
       c.Op = ScenarioOp::Quit;
     } else {
-      return Fail("unknown command \"" + std::string(word) +
-                  "\" (commands: press, move, release, tap, key, wait, frames, screenshot, dump, get, set, "
-                  "expect, quit)");
+      return Fail(
+          "unknown command \"" + std::string(word) +
+          "\" (commands: press, move, release, tap, key, pad, wait, frames, screenshot, dump, get, set, "
+          "expect, quit)");
     }
     if (!_rest.empty()) return Fail(std::string(word) + ": unexpected \"" + std::string(_rest) + "\"");
     return c;

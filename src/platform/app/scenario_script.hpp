@@ -18,6 +18,7 @@ enum class ScenarioOp : uint8_t {
   Release,     // release
   Tap,         // tap NAME
   Key,         // key NAME down|up
+  Pad,         // pad BUTTON down|up, or pad AXIS VALUE
   Wait,        // wait SECONDS
   Frames,      // frames N
   Screenshot,  // screenshot FILE
@@ -37,8 +38,10 @@ struct ScenarioCommand {
   core::Vec2 Point;
   /// Tap: the node path; Key: the key; Get, Set, Expect: the state name; Screenshot: the file.
   std::string Name;
-  /// Key: down (true) or up.
+  /// Key, Pad (a button): down (true) or up.
   bool Down = false;
+  /// Pad: a button (false) or an axis, with its Value.
+  bool Axis = false;
   /// Wait: seconds of run time.
   double Seconds = 0.0;
   /// Frames: the count.

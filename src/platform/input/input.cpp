@@ -27,6 +27,12 @@ constexpr int ButtonCount = 3;
 using Kind = InputEvent::Kind;
 using Event = InputEvent;
 
+constexpr size_t PadButtons = (size_t)PadButton::Count;
+constexpr size_t PadAxes = (size_t)PadAxis::Count;
+
+// What holds the primary pointer down besides a mouse or touch: one bit each.
+enum Holder : uint8_t { HoldSpace = 1, HoldPadSouth = 2, HoldTriggerLeft = 4, HoldTriggerRight = 8 };
+
 struct State {
   std::array<bool, ButtonCount> held{}, down{}, up{};
   std::array<bool, SDL_NUM_SCANCODES> keyHeld{}, keyDown{}, keyUp{};
@@ -34,7 +40,11 @@ struct State {
   Vec2 window;
   bool synthetic = false;
   bool touch = false;
-  bool spaceHolds = false;  // the primary button is held by Space, not by the mouse or a touch
+  bool keysHold = false;  // the primary button is held by the holders below, not by the mouse or a touch
+  uint8_t holders = 0;    // Holder bits
+  std::array<bool, PadButtons> padHeld{}, padDown{}, padUp{};
+  std::array<float, PadAxes> padAxis{};
+  std::vector<SDL_GameController*> pads;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
   std::vector<Event> queue;
@@ -93,9 +103,37 @@ void Enqueue(const Event& e) {
   if (s.tap) s.tap(e, s.framesBegun);
 }
 
+// Opens a pad when one is plugged in (also each one present at start-up) and closes it when unplugged,
+// letting go of whatever the pads held.
+void HandleDevice(const SDL_Event& e);
+
 // The live sources: the window's events, scenarios, the autoplayer.
 void Push(const Event& e) {
   if (!S().liveBlocked) Enqueue(e);
+}
+
+void HandleDevice(const SDL_Event& e) {
+  State& s = S();
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    // `which` is the device index here; a pad already open (reported again at start-up) is kept once.
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+    if (SDL_GameControllerFromInstanceID(id)) return;
+    if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+      s.pads.push_back(pad);
+      const char* name = SDL_GameControllerName(pad);
+      log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+    }
+    return;
+  }
+  SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which);
+  auto it = std::find(s.pads.begin(), s.pads.end(), pad);
+  if (!pad || it == s.pads.end()) return;
+  s.pads.erase(it);
+  SDL_GameControllerClose(pad);
+  log::Info("Game controller disconnected");
+  Event ev;
+  ev.Type = Kind::PadReset;
+  Push(ev);
 }
 
 bool Finite(Vec2 v) {
@@ -106,6 +144,42 @@ void SetPosition(State& s, const Event& e) {
   s.design = e.Design;
   s.window = e.Window;
   s.synthetic = false;
+}
+
+bool Apply(State& s, const Event& e);
+
+// Moves the primary pointer for a change of the holders (Space, the pad's south button, the triggers) to
+// `holders`. False when the pointer cannot change in this frame; nothing is changed then.
+bool SetHolders(State& s, uint8_t holders) {
+  if ((s.holders != 0) == (holders != 0)) {
+    s.holders = holders;
+    return true;
+  }
+  Event change;
+  change.Keyboard = true;
+  change.Positioned = false;
+  if (holders != 0) {
+    change.Type = Kind::Press;
+    if (s.up[0]) return false;
+    if (!s.held[0]) {
+      s.design.y = Input::KeyPointerY;
+      s.window = WindowOf(s.design);
+      s.synthetic = true;
+    }
+  } else {
+    if (!s.keysHold) {
+      s.holders = 0;
+      return true;
+    }
+    change.Type = Kind::Release;
+  }
+  if (!Apply(s, change)) return false;
+  s.holders = holders;
+  return true;
+}
+
+uint8_t WithBit(uint8_t bits, uint8_t bit, bool on) {
+  return on ? (uint8_t)(bits | bit) : (uint8_t)(bits & ~bit);
 }
 
 // Applies one event; false when it must wait for the next frame (it would undo a change made this frame).
@@ -124,7 +198,7 @@ bool Apply(State& s, const Event& e) {
       if (!s.held[(size_t)e.Button]) {
         s.held[(size_t)e.Button] = true;
         s.down[(size_t)e.Button] = true;
-        if (e.Button == 0) s.spaceHolds = e.Keyboard;
+        if (e.Button == 0) s.keysHold = e.Keyboard;
       }
       return true;
     case Kind::Release:
@@ -133,39 +207,64 @@ bool Apply(State& s, const Event& e) {
       if (s.held[(size_t)e.Button]) {
         s.held[(size_t)e.Button] = false;
         s.up[(size_t)e.Button] = true;
-        if (e.Button == 0) s.spaceHolds = false;
+        if (e.Button == 0) {
+          s.keysHold = false;
+          // A mouse or touch took the pointer back: the keys and pads hold nothing any more.
+          if (!e.Keyboard) s.holders = 0;
+        }
       }
       return true;
     case Kind::Key: {
       size_t k = (size_t)e.Scancode;
       if (e.Down) {
         if (s.keyUp[k]) return false;
+        if (e.Scancode == SDL_SCANCODE_SPACE && !SetHolders(s, WithBit(s.holders, HoldSpace, true)))
+          return false;
         if (!s.keyHeld[k]) s.keyDown[k] = true;
         s.keyHeld[k] = true;
-        if (e.Scancode == SDL_SCANCODE_SPACE) {
-          Event press;
-          press.Type = Kind::Press;
-          press.Keyboard = true;
-          press.Positioned = false;
-          if (!s.held[0]) {
-            s.design.y = Input::KeyPointerY;
-            s.window = WindowOf(s.design);
-            s.synthetic = true;
-          }
-          return Apply(s, press);
-        }
       } else {
         if (s.keyDown[k]) return false;
+        if (e.Scancode == SDL_SCANCODE_SPACE && !SetHolders(s, WithBit(s.holders, HoldSpace, false)))
+          return false;
         if (s.keyHeld[k]) s.keyUp[k] = true;
         s.keyHeld[k] = false;
-        if (e.Scancode == SDL_SCANCODE_SPACE && s.spaceHolds) {
-          Event release;
-          release.Type = Kind::Release;
-          release.Keyboard = true;
-          release.Positioned = false;
-          return Apply(s, release);
-        }
       }
+      return true;
+    }
+    case Kind::PadButton: {
+      size_t b = (size_t)e.Button;
+      if (e.Down) {
+        if (s.padUp[b]) return false;
+        if (b == (size_t)PadButton::South && !SetHolders(s, WithBit(s.holders, HoldPadSouth, true)))
+          return false;
+        if (!s.padHeld[b]) s.padDown[b] = true;
+        s.padHeld[b] = true;
+      } else {
+        if (s.padDown[b]) return false;
+        if (b == (size_t)PadButton::South && !SetHolders(s, WithBit(s.holders, HoldPadSouth, false)))
+          return false;
+        if (s.padHeld[b]) s.padUp[b] = true;
+        s.padHeld[b] = false;
+      }
+      return true;
+    }
+    case Kind::PadAxis: {
+      size_t a = (size_t)e.Button;
+      uint8_t bit = a == (size_t)PadAxis::TriggerLeft    ? HoldTriggerLeft
+                    : a == (size_t)PadAxis::TriggerRight ? HoldTriggerRight
+                                                         : 0;
+      if (bit && !SetHolders(s, WithBit(s.holders, bit, e.Value >= Input::PadTriggerThreshold))) return false;
+      s.padAxis[a] = e.Value;
+      return true;
+    }
+    case Kind::PadReset: {
+      if (!SetHolders(s, (uint8_t)(s.holders & HoldSpace))) return false;
+      for (size_t b = 0; b < PadButtons; ++b)
+        if (s.padHeld[b]) {
+          s.padHeld[b] = false;
+          s.padUp[b] = true;
+        }
+      s.padAxis.fill(0.f);
       return true;
     }
     case Kind::ReleaseAll:
@@ -179,7 +278,14 @@ bool Apply(State& s, const Event& e) {
           s.keyHeld[k] = false;
           s.keyUp[k] = true;
         }
-      s.spaceHolds = false;
+      for (size_t b = 0; b < PadButtons; ++b)
+        if (s.padHeld[b]) {
+          s.padHeld[b] = false;
+          s.padUp[b] = true;
+        }
+      s.padAxis.fill(0.f);
+      s.keysHold = false;
+      s.holders = 0;
       s.fingerDown = false;
       return true;
   }
@@ -226,6 +332,64 @@ bool Input::GetKeyUp(std::string_view name) {
   return sc != SDL_SCANCODE_UNKNOWN && S().keyUp[(size_t)sc];
 }
 
+int Input::Scancode(std::string_view name) {
+  return ScancodeOf(name);
+}
+
+bool Input::GetPadButton(PadButton b) {
+  return b < PadButton::Count && S().padHeld[(size_t)b];
+}
+bool Input::GetPadButtonDown(PadButton b) {
+  return b < PadButton::Count && S().padDown[(size_t)b];
+}
+bool Input::GetPadButtonUp(PadButton b) {
+  return b < PadButton::Count && S().padUp[(size_t)b];
+}
+float Input::GetPadAxis(PadAxis a) {
+  return a < PadAxis::Count ? S().padAxis[(size_t)a] : 0.f;
+}
+int Input::PadCount() {
+  return (int)S().pads.size();
+}
+
+bool Input::PadButtonByName(std::string_view name, PadButton& out) {
+  char buf[32];
+  if (name.empty() || name.size() >= sizeof buf) return false;
+  std::memcpy(buf, name.data(), name.size());
+  buf[name.size()] = 0;
+  SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(buf);
+  if (b < 0 || b >= (int)PadButtons) return false;
+  out = (PadButton)b;
+  return true;
+}
+
+bool Input::PadAxisByName(std::string_view name, PadAxis& out) {
+  char buf[32];
+  if (name.empty() || name.size() >= sizeof buf) return false;
+  std::memcpy(buf, name.data(), name.size());
+  buf[name.size()] = 0;
+  SDL_GameControllerAxis a = SDL_GameControllerGetAxisFromString(buf);
+  if (a < 0 || a >= (int)PadAxes) return false;
+  out = (PadAxis)a;
+  return true;
+}
+
+bool Input::ConfirmDown() {
+  const State& s = S();
+  bool alt = s.keyHeld[SDL_SCANCODE_LALT] || s.keyHeld[SDL_SCANCODE_RALT];
+  return !alt && (s.keyDown[SDL_SCANCODE_RETURN] || s.keyDown[SDL_SCANCODE_KP_ENTER]);
+}
+
+bool Input::BackDown() {
+  const State& s = S();
+  return s.keyDown[SDL_SCANCODE_ESCAPE] || s.padDown[(size_t)PadButton::East] ||
+         s.padDown[(size_t)PadButton::Back];
+}
+
+bool Input::PrimaryHeldByKeys() {
+  return S().held[0] && S().keysHold;
+}
+
 bool Input::GetKey(int sc) {
   return sc > 0 && sc < SDL_NUM_SCANCODES && S().keyHeld[(size_t)sc];
 }
@@ -234,6 +398,11 @@ bool Input::GetKeyDown(int sc) {
 }
 
 void Input::HandleEvent(const SDL_Event& e) {
+  // Pads are opened and closed whoever feeds the input: a replay's pads are in its events.
+  if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) {
+    HandleDevice(e);
+    return;
+  }
   if (S().liveBlocked) return;
   const Renderer& r = Renderer::Instance();
   auto mouseEvent = [&](Kind kind, int button, int x, int y) {
@@ -292,6 +461,15 @@ void Input::HandleEvent(const SDL_Event& e) {
       if (ev.Scancode > 0 && ev.Scancode < SDL_NUM_SCANCODES) Push(ev);
       return;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (e.cbutton.button < PadButtons)
+        InjectPadButton((PadButton)e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis < PadAxes)
+        InjectPadAxis((PadAxis)e.caxis.axis, Mathf::Clamp((float)e.caxis.value / 32767.f, -1.f, 1.f));
+      return;
     case SDL_WINDOWEVENT:
       // Keys and buttons let go while the window had no focus would otherwise stay held.
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -339,6 +517,30 @@ bool Input::InjectKey(std::string_view name, bool down) {
   return true;
 }
 
+void Input::InjectPadButton(PadButton button, bool down) {
+  if (button >= PadButton::Count) return;
+  Event ev;
+  ev.Type = Kind::PadButton;
+  ev.Button = (int)button;
+  ev.Down = down;
+  Push(ev);
+}
+
+void Input::InjectPadAxis(PadAxis axis, float value) {
+  if (axis >= PadAxis::Count || !std::isfinite(value)) return;
+  Event ev;
+  ev.Type = Kind::PadAxis;
+  ev.Button = (int)axis;
+  ev.Value = Mathf::Clamp(value, -1.f, 1.f);
+  Push(ev);
+}
+
+void Input::CloseDevices() {
+  State& s = S();
+  for (SDL_GameController* pad : s.pads) SDL_GameControllerClose(pad);
+  s.pads.clear();
+}
+
 void Input::BeginFrame() {
   State& s = S();
   ++s.framesBegun;
@@ -346,6 +548,8 @@ void Input::BeginFrame() {
   s.up.fill(false);
   s.keyDown.fill(false);
   s.keyUp.fill(false);
+  s.padDown.fill(false);
+  s.padUp.fill(false);
   s.carry.clear();
   size_t i = 0;
   for (; i < s.queue.size(); ++i)
@@ -354,10 +558,18 @@ void Input::BeginFrame() {
   for (; i < s.queue.size(); ++i) s.carry.push_back(s.queue[i]);
   s.queue.swap(s.carry);
 
-  bool left = s.keyHeld[SDL_SCANCODE_LEFT] || s.keyHeld[SDL_SCANCODE_A];
-  bool right = s.keyHeld[SDL_SCANCODE_RIGHT] || s.keyHeld[SDL_SCANCODE_D];
-  if (left != right) {
-    float dx = (right ? 1.f : -1.f) * KeySlideSpeed * time::Time::unscaledDeltaTime();
+  bool left =
+      s.keyHeld[SDL_SCANCODE_LEFT] || s.keyHeld[SDL_SCANCODE_A] || s.padHeld[(size_t)PadButton::DpadLeft];
+  bool right =
+      s.keyHeld[SDL_SCANCODE_RIGHT] || s.keyHeld[SDL_SCANCODE_D] || s.padHeld[(size_t)PadButton::DpadRight];
+  // The keys and the d-pad slide at full speed; the stick, when they do not, at a speed growing with its
+  // tilt.
+  float direction = left != right ? (right ? 1.f : -1.f) : 0.f;
+  float stick = s.padAxis[(size_t)PadAxis::LeftX];
+  if (direction == 0.f && Mathf::Abs(stick) > PadDeadZone)
+    direction = (stick > 0.f ? 1.f : -1.f) * (Mathf::Abs(stick) - PadDeadZone) / (1.f - PadDeadZone);
+  if (direction != 0.f) {
+    float dx = direction * KeySlideSpeed * time::Time::unscaledDeltaTime();
     s.design.x = Mathf::Clamp(s.design.x + dx, 0.f, (float)Renderer::DesignWidth);
     s.window = WindowOf(s.design);
     s.synthetic = true;
@@ -374,7 +586,12 @@ void Input::Reset() {
   s.keyUp.fill(false);
   s.design = {(float)Renderer::DesignWidth * 0.5f, KeyPointerY};
   s.window = WindowOf(s.design);
-  s.synthetic = s.touch = s.spaceHolds = s.fingerDown = false;
+  s.padHeld.fill(false);
+  s.padDown.fill(false);
+  s.padUp.fill(false);
+  s.padAxis.fill(0.f);
+  s.holders = 0;
+  s.synthetic = s.touch = s.keysHold = s.fingerDown = false;
   s.queue.clear();
   s.carry.clear();
   s.framesBegun = 0;
@@ -404,7 +621,13 @@ bool Input::IsValid(const InputEvent& e) {
     case Kind::Key:
       return e.Scancode > SDL_SCANCODE_UNKNOWN && e.Scancode < SDL_NUM_SCANCODES;
     case Kind::ReleaseAll:
+    case Kind::PadReset:
       return true;
+    case Kind::PadButton:
+      return e.Button >= 0 && e.Button < (int)PadButtons;
+    case Kind::PadAxis:
+      return e.Button >= 0 && e.Button < (int)PadAxes && std::isfinite(e.Value) && e.Value >= -1.f &&
+             e.Value <= 1.f;
   }
   return false;
 }

@@ -11,6 +11,11 @@ namespace kelvorin::platform::ui {
 class Button : public Selectable, public IPointerClickHandler {
  public:
   Event<> OnClick;
+  /// The button keys and pads answer as a dialog's default (Return, the pad's south button, Space) or its
+  /// way back (Escape, the pad's east button or Back), while a click on it would reach it (see
+  /// EventSystem).
+  bool IsDefault = false;
+  bool IsCancel = false;
 
   void OnPointerClick(PointerEvent& event) override;
   /// Runs the listeners as a click would (scenarios and keyboard shortcuts), if active and interactable.

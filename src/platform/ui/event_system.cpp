@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
 #include "platform/time/game_time.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_pass.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace kelvorin::platform::ui {
 
@@ -24,6 +27,11 @@ struct State {
   bool held = false;
   Handle<Node> hovered;
   std::vector<CanvasItem> items;
+  std::vector<Button*> buttons;
+  // A key or pad working a button: where the button is, and whether a tap's release is due next frame.
+  Vec2 keyAim;
+  bool aiming = false;
+  bool tapRelease = false;
 };
 
 State& S() {
@@ -83,8 +91,62 @@ Graphic* EventSystem::Raycast(Vec2 design) {
   return nullptr;
 }
 
+Button* EventSystem::KeyButton(bool cancel) {
+  State& s = S();
+  s.buttons.clear();
+  core::Scene::Instance().FindObjectsOfType(s.buttons);
+  Button* best = nullptr;
+  size_t bestOrder = 0;
+  for (Button* button : s.buttons) {
+    if (!(cancel ? button->IsCancel : button->IsDefault) || !button->IsActiveAndEnabled() ||
+        !button->IsInteractable())
+      continue;
+    std::optional<Vec2> centre = ScreenCenter(*button->GetNode());
+    if (!centre) continue;
+    Graphic* hit = Raycast(*centre);
+    if (!hit) continue;
+    bool reaches = false;
+    for (Node* n = hit->GetNode(); n && !reaches; n = n->Parent()) reaches = n == button->GetNode();
+    if (!reaches) continue;
+    size_t order = 0;
+    for (size_t i = 0; i < s.items.size(); ++i)
+      if (s.items[i].Graphic == hit) order = i;
+    if (!best || order >= bestOrder) {
+      best = button;
+      bestOrder = order;
+    }
+  }
+  return best;
+}
+
 void EventSystem::Process() {
-  Process(input::Input::GetMouseButton(0), input::Input::DesignPosition());
+  using input::Input;
+  State& s = S();
+  bool held = Input::GetMouseButton(0);
+  Vec2 design = Input::DesignPosition();
+  if (s.tapRelease) {
+    s.tapRelease = false;
+    Process(false, s.keyAim);
+    return;
+  }
+  if (!held && !s.held && (Input::ConfirmDown() || Input::BackDown())) {
+    if (Button* button = KeyButton(!Input::ConfirmDown())) {
+      s.keyAim = *ScreenCenter(*button->GetNode());
+      s.tapRelease = true;
+      Process(true, s.keyAim);
+      return;
+    }
+  }
+  if (held && !s.held && Input::PrimaryHeldByKeys())
+    if (Button* button = KeyButton(false)) {
+      s.keyAim = *ScreenCenter(*button->GetNode());
+      s.aiming = true;
+    }
+  if (s.aiming) {
+    design = s.keyAim;
+    if (!held) s.aiming = false;
+  }
+  Process(held, design);
 }
 
 void EventSystem::Process(bool held, Vec2 design) {
@@ -170,6 +232,7 @@ void EventSystem::Reset() {
   s.event = PointerEvent{};
   s.held = false;
   s.hovered.Reset();
+  s.aiming = s.tapRelease = false;
 }
 
 }  // namespace kelvorin::platform::ui

@@ -6,6 +6,7 @@
 
 namespace kelvorin::platform::ui {
 
+class Button;
 class Graphic;
 
 /// Routes the primary pointer to the interface. Once per frame, in the input phase right after the input
@@ -20,13 +21,21 @@ class Graphic;
 ///   - at the release: up to the pressed node, click if the release's own click handler is that same node
 ///     and no drag took the pointer, and end-drag.
 /// Handler targets are kept as weak handles: a node destroyed while pressed receives nothing more.
+///
+/// Keys and pads answer dialogs as a click would. Confirm (Return, Keypad Enter) and back (Escape, the pad's
+/// east button or Back) tap the topmost button marked IsDefault or IsCancel that a click at its centre would
+/// reach: pressed in that frame, released in the next. A press of the primary pointer by Space, the pad's
+/// south button or a trigger goes to the topmost reachable default button, when there is one, instead of
+/// the pointer's position. Otherwise keys and pads leave the interface alone.
 class EventSystem {
  public:
   /// Design pixels.
   static float DragThreshold;
 
-  /// Reads the primary pointer from input::Input (held, design position) and routes it.
+  /// Reads the primary pointer and the dialog keys from input::Input and routes them.
   static void Process();
+  /// The topmost button with IsDefault (or IsCancel) that a click at its centre reaches, or nullptr.
+  static Button* KeyButton(bool cancel);
   /// Routes an explicit pointer state: held or not, at `design` pixels (origin top-left).
   static void Process(bool held, core::Vec2 design);
 
