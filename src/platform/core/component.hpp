@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/node.hpp"
@@ -48,12 +49,13 @@ class Component : public Object {
   /// Ends every sequence this component owns.
   void StopAllRoutines();
 
-  // Lifecycle steps. The defaults do nothing.
+  // Lifecycle steps. The defaults do nothing; the three per-frame ones also tell the scene that this
+  // component does not use that step, so it is not called again (an override never calls them).
   virtual void OnCreate() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
-  virtual void OnFixedUpdate() {}
+  virtual void OnUpdate() { _unusedSteps |= UpdateStep; }
+  virtual void OnLateUpdate() { _unusedSteps |= LateUpdateStep; }
+  virtual void OnFixedUpdate() { _unusedSteps |= FixedUpdateStep; }
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
@@ -83,6 +85,9 @@ class Component : public Object {
   bool _started = false;
   bool _enableDelivered = false;
   bool _destroying = false;
+  static constexpr uint8_t UpdateStep = 1, LateUpdateStep = 2, FixedUpdateStep = 4;
+  /// Per-frame steps this component's class leaves to the (empty) defaults, found on their first call.
+  uint8_t _unusedSteps = 0;
 };
 
 }  // namespace kelvorin::platform::core

@@ -136,23 +136,23 @@ void Scene::RunPendingStarts() {
 }
 
 template <class F>
-void Scene::ForEachActive(F&& f) {
+void Scene::ForEachActive(uint8_t step, F&& f) {
   ++_iterating;
   for (size_t i = 0; i < _components.size(); ++i) {
     Component* c = _components[i];
-    if (c && c->_started && c->_enabled && c->_node->_activeInHierarchy) f(c);
+    if (c && !(c->_unusedSteps & step) && c->_started && c->_enabled && c->_node->_activeInHierarchy) f(c);
   }
   --_iterating;
 }
 
 void Scene::FixedUpdate() {
-  ForEachActive([](Component* c) { c->OnFixedUpdate(); });
+  ForEachActive(Component::FixedUpdateStep, [](Component* c) { c->OnFixedUpdate(); });
 }
 void Scene::Update() {
-  ForEachActive([](Component* c) { c->OnUpdate(); });
+  ForEachActive(Component::UpdateStep, [](Component* c) { c->OnUpdate(); });
 }
 void Scene::LateUpdate() {
-  ForEachActive([](Component* c) { c->OnLateUpdate(); });
+  ForEachActive(Component::LateUpdateStep, [](Component* c) { c->OnLateUpdate(); });
 }
 
 void Scene::Destroy(Node* node) {

@@ -101,7 +101,7 @@ class Scene {
   void DestroyNow(Node* node);
   void CollectSubtree(Node* node, std::vector<Component*>& out);
   template <class F>
-  void ForEachActive(F&& f);
+  void ForEachActive(uint8_t step, F&& f);
 
   std::vector<std::unique_ptr<Node>> _roots;
   std::vector<Component*> _components;

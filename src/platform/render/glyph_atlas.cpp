@@ -23,8 +23,9 @@ struct FaceRegistry {
 };
 
 FaceRegistry& Faces() {
-  static FaceRegistry registry;
-  return registry;
+  // Never destroyed: fonts (and their faces) may be destroyed after it at exit.
+  static FaceRegistry* registry = new FaceRegistry();
+  return *registry;
 }
 
 bool EnsureTtf() {
