@@ -379,12 +379,7 @@ void RegisterCombatContent() {
   core::Templates::Register(Boss1Template, BuildBoss1);
   core::Templates::Register(Boss2Template, BuildBoss2);
   core::Templates::Register(BombTemplate, BuildBomb);
-  // The bosses' pictures take the longest to draw (tens of milliseconds): drawn now, at start-up, rather
-  // than in the frame a boss level begins.
-  for (const char* path : {"Images/Gameplay/Boss/boss1_body", "Images/Gameplay/Boss/boss1_jaw",
-                           "Images/Gameplay/Boss/boss2_body", "Images/Gameplay/Boss/boss2_jaw", BossEyeSprite,
-                           BossEyeClosedSprite, BossEyeGlowSprite, BombSprite})
-    Sprites::Get(path);
+  // The bosses' pictures (tens of milliseconds to draw) are drawn when a boss first appears, not at start-up.
 }
 
 }  // namespace kelvorin::content

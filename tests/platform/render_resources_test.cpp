@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/core/scene.hpp"
 #include "platform/log/log.hpp"
+#include "platform/render/art_cache.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/glyph_atlas.hpp"
@@ -274,6 +280,63 @@ TEST(CameraTest, ConversionsBetweenWorldScreenAndDesignPixels) {
   EXPECT_EQ(Camera::Main(), second);
   core::Scene::Instance().Clear();
   EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvorin::platform::render
+
+namespace kelvorin::platform::render {
+namespace {
+
+// Pictures drawn by code come back from the disk cache as they were drawn; a damaged or cut file is drawn
+// again (and replaced), and with the cache off every picture is drawn.
+TEST(ArtCacheTest, PicturesComeBackFromDiskAndDamagedFilesAreDrawnAgain) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kelvorin-art-cache-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ::setenv("KELVORIN_ART_CACHE", dir.c_str(), 1);
+  art_cache::Enable(true);
+  int draws = 0;
+  auto draw = [&] {
+    ++draws;
+    Image img(9, 5, core::Color(0.2f, 0.4f, 0.6f, 0.8f));
+    img.Set(3, 2, {1, 2, 3, 4});
+    return img;
+  };
+  auto samePixels = [](const Image& a, const Image& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::equal(a.Pixels().begin(), a.Pixels().end(), b.Pixels().begin());
+  };
+  const Image first = art_cache::Get("Test/Cached", draw);
+  EXPECT_EQ(draws, 1);
+  EXPECT_TRUE(samePixels(art_cache::Get("Test/Cached", draw), first));
+  EXPECT_EQ(draws, 1) << "read back from disk";
+
+  ASSERT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  const fs::path file = fs::directory_iterator(dir)->path();
+  auto damage = [&](auto&& change) {
+    std::string bytes;
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    change(bytes);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  };
+  damage([](std::string& b) { b.back() ^= 0x5A; });
+  EXPECT_TRUE(samePixels(art_cache::Get("Test/Cached", draw), first));
+  EXPECT_EQ(draws, 2) << "a changed pixel fails the checksum";
+  damage([](std::string& b) { b.resize(b.size() / 2); });
+  EXPECT_TRUE(samePixels(art_cache::Get("Test/Cached", draw), first));
+  EXPECT_EQ(draws, 3) << "a cut file is drawn again";
+  EXPECT_TRUE(samePixels(art_cache::Get("Test/Cached", draw), first));
+  EXPECT_EQ(draws, 3) << "and replaced";
+
+  art_cache::Enable(false);
+  art_cache::Get("Test/Cached", draw);
+  EXPECT_EQ(draws, 4);
+  ::unsetenv("KELVORIN_ART_CACHE");
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <cassert>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include "platform/app/build_version.hpp"
 #include "platform/app/node_query.hpp"
@@ -16,6 +19,7 @@
 #include "platform/app/state_providers.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/core/stages.hpp"
 #include "platform/input/input.hpp"
 #include "platform/log/log.hpp"
 #include "platform/math/mathf.hpp"
@@ -144,6 +148,7 @@ bool Application::Start() {
 
   g_current = this;
   _started = true;
+  StartTiming();
   prefs::Prefs::SetDefaultFolder(_options.ResolveSaveDir());
   uint32_t seed = _options.Seed ? *_options.Seed : random::Generator::kDefaultSeed;
   random::Random::Seed(seed);
@@ -360,16 +365,12 @@ float Application::NextDelta() {
     _lastCounter = SDL_GetPerformanceCounter();
     return kHeadlessDelta;
   }
-  // Without vertical sync, wait out the rest of the frame's 1/60 s.
+  // Without vertical sync, sleep out the rest of the frame's 1/60 s (never spinning: an idle menu should
+  // cost the processor next to nothing). The sleep ends within a fraction of a millisecond of its time.
   if (!render::Renderer::Instance().VsyncEnabled() && _targetFrameRate > 0) {
     const double target = 1.0 / (double)_targetFrameRate;
     double elapsed = (double)(SDL_GetPerformanceCounter() - _lastCounter) / (double)frequency;
-    if (elapsed < target) {
-      double rest = target - elapsed;
-      if (rest > 0.002) SDL_Delay((Uint32)core::Mathf::SaturateToInt((rest - 0.001) * 1000.0));
-      while ((double)(SDL_GetPerformanceCounter() - _lastCounter) / (double)frequency < target) {
-      }
-    }
+    if (elapsed < target) std::this_thread::sleep_for(std::chrono::duration<double>(target - elapsed));
   }
   uint64_t now = SDL_GetPerformanceCounter();
   double delta = (double)(now - _lastCounter) / (double)frequency;
@@ -421,7 +422,45 @@ void Application::RenderHook() {
   render::Renderer& renderer = render::Renderer::Instance();
   if (_player && _player->FastForward(_framesRun)) return;
   renderer.RenderFrame();
+  if (_timing) NoteRenderedFrame();
   TakeDueScreenshots(_runTime + _currentDelta);
+}
+
+namespace {
+
+int64_t MonotonicMicroseconds() {
+  return (int64_t)std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+void Application::StartTiming() {
+  const char* target = std::getenv("KELVORIN_TIMING");
+  if (!target || !*target) return;
+  _timing = std::fopen(target, "a");
+  if (!_timing) return;
+  WriteTiming("start", "");
+  core::Stages::SetRequestObserver([this](std::string_view name) { WriteTiming("stage-request", name); });
+}
+
+void Application::WriteTiming(const char* what, std::string_view detail) {
+  if (!_timing) return;
+  std::fprintf(_timing, "%s %lld %.*s\n", what, (long long)MonotonicMicroseconds(), (int)detail.size(),
+               detail.data());
+  std::fflush(_timing);
+}
+
+void Application::NoteRenderedFrame() {
+  if (!_timingFirstFrame) {
+    _timingFirstFrame = true;
+    WriteTiming("first-frame", core::Stages::ActiveName());
+  }
+  if (core::Stages::ActiveName() != _timingStage) {
+    _timingStage = core::Stages::ActiveName();
+    WriteTiming("stage-frame", _timingStage);
+  }
 }
 
 void Application::TakeDueScreenshots(double frameEnd) {
@@ -549,6 +588,11 @@ int Application::Shutdown() {
   hooks.endFrame = _savedHooks.endFrame;
   input::Input::Reset();
   ui::EventSystem::Reset();
+  if (_timing) {
+    core::Stages::SetRequestObserver(nullptr);
+    std::fclose(_timing);
+    _timing = nullptr;
+  }
   g_current = nullptr;
   return _exitCode;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/app/options.hpp"
@@ -121,6 +123,12 @@ class Application {
   void RunOneFrame(float delta);
   bool RunIsOver() const;
   void RenderHook();
+  /// Start-up timing for measurements: with KELVORIN_TIMING=FILE, lines "start", "first-frame",
+  /// "stage-request NAME" and "stage-frame NAME" (the first frame drawn of that stage), each with the
+  /// monotonic clock in microseconds, are appended to FILE.
+  void StartTiming();
+  void WriteTiming(const char* what, std::string_view detail);
+  void NoteRenderedFrame();
   void EndFrameHook();
   void TakeDueScreenshots(double frameEnd);
   void Fail(int exitCode, const std::string& message);
@@ -139,6 +147,9 @@ class Application {
   bool _quit = false;
   int _exitCode = 0;
   bool _window = false;
+  std::FILE* _timing = nullptr;
+  bool _timingFirstFrame = false;
+  std::string _timingStage;
 
   // Application events.
   bool _pauseWanted = false;

@@ -9,6 +9,7 @@
 #include "platform/log/log.hpp"
 #include "platform/prefs/prefs.hpp"
 #include "platform/prefs/prefs_command.hpp"
+#include "platform/render/art_cache.hpp"
 
 namespace kelvorin::platform::app {
 namespace {
@@ -73,6 +74,8 @@ int RunProgram(int argc, char** argv, const std::function<void(Application&)>& i
     }
   }
   RunLog runLog(*options);
+  // A run of the program keeps the pictures it draws on disk for the next start.
+  render::art_cache::Enable(true);
   Application application(std::move(*options));
   if (player) application.UseReplay(std::move(player));
   if (installGame) installGame(application);

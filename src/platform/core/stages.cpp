@@ -15,6 +15,11 @@ struct StageState {
   std::string active;
 };
 
+std::function<void(std::string_view)>& RequestObserver() {
+  static std::function<void(std::string_view)> observer;
+  return observer;
+}
+
 StageState& State() {
   static StageState state;
   return state;
@@ -38,7 +43,12 @@ std::shared_ptr<const StageLoad> Stages::LoadAsync(std::string_view name) {
     return load;
   }
   State().pending.push_back(load);
+  if (RequestObserver()) RequestObserver()(name);
   return load;
+}
+
+void Stages::SetRequestObserver(std::function<void(std::string_view)> observer) {
+  RequestObserver() = std::move(observer);
 }
 
 bool Stages::LoadNow(std::string_view name) {

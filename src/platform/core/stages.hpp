@@ -39,6 +39,8 @@ class Stages {
   static bool LoadNow(std::string_view name);
   /// The stage loaded last ("" before any).
   static const std::string& ActiveName();
+  /// Called with the name of every LoadAsync request that can complete (start-up timing); nullptr: none.
+  static void SetRequestObserver(std::function<void(std::string_view)> observer);
   /// Frame runner: completes the loads that are due, at the start of a frame.
   static void ProcessPending();
   static void Clear();

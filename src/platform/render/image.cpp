@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <vector>
 
 #include "platform/math/mathf.hpp"
 
@@ -281,22 +282,49 @@ void Image::ShadeVertical(Color top, Color bottom) {
 void Image::Outline(float thickness, Color color) {
   if (thickness <= 0.f || Empty()) return;
   int reach = Mathf::CeilToInt(thickness + 0.5f);
-  Image layer(_width, _height);
+  // The kernel's taps nearest first, each with its weight: a pixel's coverage is the largest of ink alpha
+  // times weight over the taps, and once a tap's weight is no more than the best found, no later one wins.
+  struct Tap {
+    int dx, dy;
+    float weight;
+  };
+  std::vector<Tap> taps;
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx) {
+      float dist = Mathf::Sqrt((float)(dx * dx + dy * dy));
+      float w = Mathf::Clamp01(thickness + 0.5f - dist);
+      if (w > 0.f) taps.push_back({dx, dy, w});
+    }
+  std::stable_sort(taps.begin(), taps.end(), [](const Tap& a, const Tap& b) { return a.weight > b.weight; });
+  // Columns of ink in each row, so pixels out of reach of any ink are skipped.
+  std::vector<int> inkStart((size_t)_height, _width), inkEnd((size_t)_height, -1);
   for (int y = 0; y < _height; ++y)
-    for (int x = 0; x < _width; ++x) {
+    for (int x = 0; x < _width; ++x)
+      if (_pixels[(size_t)y * (size_t)_width + (size_t)x].a) {
+        inkStart[(size_t)y] = std::min(inkStart[(size_t)y], x);
+        inkEnd[(size_t)y] = x;
+      }
+  Image layer(_width, _height);
+  for (int y = 0; y < _height; ++y) {
+    int near0 = _width, near1 = -1;
+    for (int ry = std::max(0, y - reach); ry <= std::min(_height - 1, y + reach); ++ry) {
+      near0 = std::min(near0, inkStart[(size_t)ry]);
+      near1 = std::max(near1, inkEnd[(size_t)ry]);
+    }
+    if (near1 < 0) continue;
+    for (int x = std::max(0, near0 - reach); x <= std::min(_width - 1, near1 + reach); ++x) {
       float best = 0.f;
-      for (int dy = -reach; dy <= reach && best < 1.f; ++dy)
-        for (int dx = -reach; dx <= reach; ++dx) {
-          int sx = x + dx, sy = y + dy;
-          if (sx < 0 || sy < 0 || sx >= _width || sy >= _height) continue;
-          uint8_t a = _pixels[(size_t)sy * (size_t)_width + (size_t)sx].a;
-          if (a == 0) continue;
-          float dist = Mathf::Sqrt((float)(dx * dx + dy * dy));
-          float v = ((float)a / 255.f) * Mathf::Clamp01(thickness + 0.5f - dist);
-          best = std::max(best, v);
-        }
+      for (const Tap& t : taps) {
+        if (t.weight <= best) break;
+        int sx = x + t.dx, sy = y + t.dy;
+        if (sx < 0 || sy < 0 || sx >= _width || sy >= _height) continue;
+        uint8_t a = _pixels[(size_t)sy * (size_t)_width + (size_t)sx].a;
+        if (a == 0) continue;
+        best = std::max(best, ((float)a / 255.f) * t.weight);
+      }
       if (best > 0.f) layer.Blend(x, y, color, best);
     }
+  }
   layer.Blit(*this, 0, 0);
   _pixels.swap(layer._pixels);
 }

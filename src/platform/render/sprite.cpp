@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/log/log.hpp"
+#include "platform/render/art_cache.hpp"
 #include "platform/render/native_texture.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/soft_canvas.hpp"
@@ -139,7 +140,7 @@ const Sprite* Sprites::Get(std::string_view path) {
   if (e.sheet) {
     Sheet& s = *e.sheet;
     if (!s.texture && !s.failed) {
-      Image img = s.generator ? s.generator() : Image();
+      Image img = art_cache::Get(path, s.generator);
       if (img.Empty())
         s.failed = true;
       else
@@ -156,7 +157,7 @@ const Sprite* Sprites::Get(std::string_view path) {
     e.sprite = std::make_unique<Sprite>(it->first, s.texture, r, e.options);
     return e.sprite.get();
   }
-  Image img = e.generator ? e.generator() : Image();
+  Image img = art_cache::Get(path, e.generator);
   if (img.Empty()) {
     e.failed = true;
     log::Once(log::Level::Error, std::string("sprite-bad:").append(path),
