@@ -2,9 +2,11 @@
 
 #include "content/config_values.hpp"
 #include "content/content.hpp"
+#include "content/icon_art.hpp"
 #include "content/replay_checks.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/stages.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
@@ -42,6 +44,7 @@ void InstallGame(platform::app::Application& application, const ServicesBackEnd&
   RegisterAll();
   RegisterReplayChecks();
   application.OnStart([] {
+    render::Renderer::Instance().SetWindowIcon(DrawIcon(64));
     // The save folder is set by now; a first start stores the start record here.
     record::Preference::Instance();
     core::Stages::LoadNow(LoadingStage);

@@ -301,6 +301,16 @@ bool Renderer::HandleEvent(const SDL_Event& e) {
   return false;
 }
 
+void Renderer::SetWindowIcon(const Image& icon) {
+  if (_mode != RenderMode::Window || icon.Empty()) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Rgba8*>(icon.Pixels().data()), icon.Width(),
+                                         icon.Height(), 32, icon.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(_window, surface);
+  SDL_FreeSurface(surface);
+}
+
 void Renderer::SetWindowSize(int width, int height) {
   if (_mode != RenderMode::Window || _fullscreen || width <= 0 || height <= 0) return;
   SDL_SetWindowSize(_window, width, height);

@@ -125,6 +125,8 @@ class Renderer {
   bool IsFullscreen() const { return _fullscreen; }
   /// Fullscreen as the window system reports it now (false when headless).
   bool WindowIsFullscreen() const;
+  /// The window's icon (the window system may scale it). Does nothing headless.
+  void SetWindowIcon(const Image& icon);
   /// Asks the window system for a window of this size (window coordinates); the letterbox follows when the
   /// window reports its new size. Does nothing headless or in fullscreen.
   void SetWindowSize(int width, int height);
