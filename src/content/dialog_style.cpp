@@ -222,8 +222,15 @@ pui::Button* BuildButton(core::Node* parent, std::string name, std::string_view 
 pui::Button* BuildCloseButton(core::Node* parent, std::string name, Vec2 position, float size) {
   pui::Image* image = BuildImage(parent, std::move(name), CloseSprite, position, {size, size});
   auto* button = image->GetNode()->AddComponent<pui::Button>();
+  button->IsCancel = true;
   AddPressFeedback(button, Feedback::CIRCLE);
   return button;
+}
+
+void MakeDefaultAndBack(pui::Button* button) {
+  if (!button) return;
+  button->IsDefault = true;
+  button->IsCancel = true;
 }
 
 pui::Button* BuildVideoButton(core::Node* parent, std::string name, std::string_view label, Vec2 position,

@@ -105,7 +105,11 @@ pui::Button* BuildButton(core::Node* parent, std::string name, std::string_view 
                          core::Vec2 size = {300.f, 110.f}, ButtonColor color = ButtonColor::Green,
                          int fontSize = 44, Feedback feedback = Feedback::RECTANGLE);
 
-/// A round close button ("×") named `name`, rippling as a circle.
+/// Makes `button` the one the keys and pads answer for its dialog both as its default (Return, Space, a
+/// pad's A) and as its way back (Escape, a pad's B or Back): a dialog whose one plain action closes it.
+void MakeDefaultAndBack(pui::Button* button);
+
+/// A round close button ("×") named `name`, rippling as a circle; the dialog's way back for keys and pads.
 pui::Button* BuildCloseButton(core::Node* parent, std::string name, core::Vec2 position, float size = 84.f);
 
 /// A button that plays a rewarded video: a green pill with the camera icon "Icon" on its left inside the

@@ -5,6 +5,7 @@
 #include "content/dialog_style.hpp"
 #include "content/menus_art.hpp"
 #include "content/menus_dialogs.hpp"
+#include "content/pause_content.hpp"
 #include "content/settings_dialogs.hpp"
 #include "gameplay/mode_game.hpp"
 #include "gameplay/play_controller.hpp"
@@ -356,6 +357,7 @@ Node* BuildPlayPanels(gameplay::PlayController* play) {
   canvas->GetNode()->AddComponent<pui::Canvas>();
   BuildPlayUI(canvas->GetNode(), play);
   BuildMenuUI(canvas->GetNode(), play);
+  BuildPauseScreen(canvas->GetNode());
   return canvas->GetNode();
 }
 

@@ -68,6 +68,7 @@ Node* BuildGameOver(Node* parent) {
   dialog->ButtonX2Coin = VideoButton(body, "ButtonX2Coin", "x2 COINS", {0.f, -150.f});
   dialog->ButtonContinue = style::BuildButton(body, "ButtonContinue", "CONTINUE", {0.f, -268.f},
                                               {320.f, 92.f}, style::ButtonColor::Orange, 38);
+  style::MakeDefaultAndBack(dialog->ButtonContinue.Get());
   return frame.Root;
 }
 
@@ -104,6 +105,7 @@ Node* BuildLevelClear(Node* parent) {
   dialog->TextCoinBonus = CoinAmount(body, "TextCoinBonus", {0.f, -96.f}, 340.f);
   dialog->ButtonContinue = style::BuildButton(body, "ButtonContinue", "CONTINUE", {0.f, -240.f},
                                               {340.f, 104.f}, style::ButtonColor::Green, 44);
+  style::MakeDefaultAndBack(dialog->ButtonContinue.Get());
   return frame.Root;
 }
 
@@ -119,6 +121,7 @@ Node* BuildIdleEarn(Node* parent) {
   dialog->ButtonX3 = VideoButton(body, "ButtonX3", "x3 COINS", {0.f, -146.f});
   dialog->ButtonCollect = style::BuildButton(body, "ButtonCollect", "COLLECT", {0.f, -264.f}, {320.f, 92.f},
                                              style::ButtonColor::Orange, 38);
+  style::MakeDefaultAndBack(dialog->ButtonCollect.Get());
   return frame.Root;
 }
 

@@ -204,6 +204,7 @@ void BuildMainStage() {
   BuildTitle(layout->GetNode(), {0.f, 240.f});
   main->ButtonPlay = style::BuildButton(layout->GetNode(), "ButtonPlay", "PLAY", {0.f, -260.f},
                                         {380.f, 140.f}, style::ButtonColor::Green, 64);
+  main->ButtonPlay->IsDefault = true;
 }
 
 /// Until the play stage's builder is registered: a stage whose controller only opens.
@@ -224,6 +225,7 @@ T* BuildPlainDialog(Node* parent, const char* name, const char* title, const cha
                    pui::TextAnchor::MiddleCenter, 3.f);
   pui::Button* close = style::BuildButton(frame.Body->GetNode(), "ButtonClose", "CLOSE", {0.f, -150.f},
                                           {260.f, 100.f}, style::ButtonColor::Orange, 40);
+  style::MakeDefaultAndBack(close);
   core::Handle<T> handle(dialog);
   close->OnClick.AddListener([handle] {
     if (handle) handle->Hide();
@@ -256,6 +258,7 @@ void RegisterDialogTemplates() {
                          style::TextLight, pui::TextAnchor::MiddleCenter, 3.f);
     notice->ButtonDone = style::BuildButton(frame.Body->GetNode(), "ButtonDone", "OK", {0.f, -120.f},
                                             {260.f, 100.f}, style::ButtonColor::Green, 44);
+    style::MakeDefaultAndBack(notice->ButtonDone.Get());
     return frame.Root;
   });
   // Dialogs whose own screens come later open and close as plain notices.

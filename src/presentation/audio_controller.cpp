@@ -6,6 +6,7 @@
 #include "platform/app/json.hpp"
 #include "platform/app/state_providers.hpp"
 #include "platform/audio/audio_clip.hpp"
+#include "platform/time/game_time.hpp"
 #include "record/preference.hpp"
 
 namespace kelvorin::presentation {
@@ -46,6 +47,15 @@ void AudioController::OnCreate() {
   StateProviders::Register("audio.played", [] { return g_states ? Json(g_states->PlayedCount()) : Json(); });
   StateProviders::Register("audio.lastPlayed",
                            [] { return g_states ? Json(g_states->LastPlayed()) : Json(); });
+  StateProviders::Register("audio.last", [] {
+    if (!g_states || g_states->PlayedCount() == 0) return Json();
+    Json last = Json::MakeObject();
+    last.Set("path", g_states->LastPlayed());
+    last.Set("time", g_states->LastPlayedTime());
+    return last;
+  });
+  StateProviders::Register("audio.dropped",
+                           [] { return g_states ? Json(g_states->DroppedCount()) : Json(); });
   StateProviders::Register("audio.music", [] {
     AudioController* audio = g_states.Get();
     AudioSource* player = audio ? audio->_audioSource.Get() : nullptr;
@@ -58,7 +68,8 @@ void AudioController::OnCreate() {
 
 void AudioController::OnDestroy() {
   if (g_states != this) return;
-  for (const char* name : {"audio.played", "audio.lastPlayed", "audio.music", "audio.vibrations"})
+  for (const char* name :
+       {"audio.played", "audio.lastPlayed", "audio.last", "audio.dropped", "audio.music", "audio.vibrations"})
     platform::app::StateProviders::Unregister(name);
 }
 
@@ -88,27 +99,46 @@ void AudioController::PlayOneShot(std::string_view audioName) {
   // The cache's keys are never removed, so the last path played can point at one.
   std::string_view path = entry->first;
   if (audioName == kClick) {
-    if (haveOtherSoundPlay) return;
-    StopAllRoutines();
+    if (haveOtherSoundPlay) {
+      ++_droppedCount;
+      return;
+    }
+    CancelSteps();
     StartRoutine(ClickStep(clip, path));
     return;
   }
-  if (audioName == kHit && haveOtherSoundPlay) return;
+  if (audioName == kHit && haveOtherSoundPlay) {
+    ++_droppedCount;
+    return;
+  }
   haveOtherSoundPlay = true;
   Play(clip, path);
-  StopAllRoutines();
+  CancelSteps();
   StartRoutine(ReleaseStep());
+}
+
+void AudioController::CancelSteps() {
+  // A click still waiting is dropped with its step.
+  if (_clickPending) ++_droppedCount;
+  _clickPending = false;
+  StopAllRoutines();
 }
 
 platform::routine::Routine AudioController::ClickStep(const AudioClip* clip, std::string_view path) {
   haveOtherSoundPlay = false;
+  _clickPending = true;
   co_await platform::routine::Wait(timeWaitClickButton);
-  if (!haveOtherSoundPlay) Play(clip, path);
+  _clickPending = false;
+  if (!haveOtherSoundPlay)
+    Play(clip, path);
+  else
+    ++_droppedCount;
 }
 
 void AudioController::Play(const AudioClip* clip, std::string_view path) {
   ++_playedCount;
   _lastPlayed = path;
+  _lastPlayedTime = platform::time::Time::unscaledTime();
   if (AudioSource* player = AudioPlayer()) player->PlayOneShot(clip);
 }
 

@@ -33,8 +33,9 @@ class AudioController : public platform::core::Component {
   void PlayDeadVibrate();
   platform::audio::AudioSource* AudioPlayer();
 
-  /// Registers the scenario states "audio.played", "audio.lastPlayed", "audio.music" (the music playing,
-  /// or null) and "audio.vibrations".
+  /// Registers the scenario states "audio.played", "audio.lastPlayed", "audio.last" (the path and run
+  /// time of the last effect started, or null), "audio.dropped", "audio.music" (the music playing, or null)
+  /// and "audio.vibrations".
   void OnCreate() override;
   void OnDestroy() override;
 
@@ -43,11 +44,18 @@ class AudioController : public platform::core::Component {
   /// Effects actually started, and the path of the last one ("" before any).
   int PlayedCount() const { return _playedCount; }
   std::string_view LastPlayed() const { return _lastPlayed; }
+  /// Seconds of run time (unscaled) at which the last effect started.
+  float LastPlayedTime() const { return _lastPlayedTime; }
+  /// Effects the click and hit throttles dropped: a click while another effect's window was open, a
+  /// waiting click that another effect or a later click overtook, a hit inside another effect's window.
+  int DroppedCount() const { return _droppedCount; }
 
  private:
   platform::routine::Routine ClickStep(const platform::audio::AudioClip* clip, std::string_view path);
   platform::routine::Routine ReleaseStep();
   void StopFade();
+  /// Ends the pending throttle steps, counting a waiting click as dropped.
+  void CancelSteps();
   void Play(const platform::audio::AudioClip* clip, std::string_view path);
 
   platform::core::Handle<platform::audio::AudioSource> _audioSource;
@@ -56,6 +64,9 @@ class AudioController : public platform::core::Component {
   int _vibrateCount = 0;
   int _playedCount = 0;
   std::string_view _lastPlayed;
+  float _lastPlayedTime = 0.f;
+  int _droppedCount = 0;
+  bool _clickPending = false;
 };
 
 }  // namespace kelvorin::presentation

@@ -145,6 +145,8 @@ TEST_F(AudioControllerTest, HitSoundsAreThrottledOtherEffectsNever) {
   controller->PlayOneShot("Audios/Effect/ball_break_01");  // never dropped
   EXPECT_EQ(controller->PlayedCount(), 4);
   EXPECT_EQ(controller->LastPlayed(), "Audios/Effect/ball_break_01");
+  EXPECT_EQ(controller->DroppedCount(), 2) << "the two hits inside another effect's window";
+  EXPECT_FLOAT_EQ(controller->LastPlayedTime(), platform::time::Time::unscaledTime());
 }
 
 TEST_F(AudioControllerTest, ClicksWaitAndYieldToOtherEffects) {
@@ -155,6 +157,7 @@ TEST_F(AudioControllerTest, ClicksWaitAndYieldToOtherEffects) {
   EXPECT_EQ(controller->PlayedCount(), 0);
   Frames(2);
   EXPECT_EQ(controller->PlayedCount(), 1);  // one click, 0.07 s after the second
+  EXPECT_EQ(controller->DroppedCount(), 1) << "the first click, overtaken by the second";
 
   Frames(10);
   controller->PlayOneShot("Audios/Effect/button_click_04");
@@ -163,6 +166,12 @@ TEST_F(AudioControllerTest, ClicksWaitAndYieldToOtherEffects) {
   Frames(10);
   EXPECT_EQ(controller->PlayedCount(), 2);
   EXPECT_EQ(controller->LastPlayed(), "Audios/Effect/coin_collect");
+  EXPECT_EQ(controller->DroppedCount(), 2) << "the waiting click, overtaken by the coin";
+  controller->PlayOneShot("Audios/Effect/coin_collect");
+  controller->PlayOneShot("Audios/Effect/button_click_04");  // inside the coin's window: dropped at once
+  Frames(10);
+  EXPECT_EQ(controller->DroppedCount(), 3);
+  EXPECT_EQ(controller->PlayedCount(), 3);
 }
 
 TEST_F(AudioControllerTest, SwitchesAndMissingClips) {
