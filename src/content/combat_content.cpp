@@ -8,6 +8,7 @@
 #include "combat/boss_hit.hpp"
 #include "combat/bullet.hpp"
 #include "combat/canon.hpp"
+#include "content/addon_content.hpp"
 #include "content/combat_art.hpp"
 #include "content/presentation_content.hpp"
 #include "platform/anim/skeleton_animation.hpp"
@@ -82,8 +83,6 @@ void RegisterSprites() {
     RegisterOnce(CanonPart(i, "barrel"), [i] { return art::DrawCanonBarrel(i); }, art::CanonPpu, {0.5f, 0.f});
     RegisterOnce(
         CanonPart(i, "wheel"), [i] { return art::DrawCanonWheel(i); }, art::CanonPpu);
-    RegisterOnce(
-        CanonPart(i, "pod"), [i] { return art::DrawArmPod(i); }, art::CanonPpu);
   }
   RegisterOnce(FlashSprite, art::DrawMuzzleFlash, art::CanonPpu);
   for (int i = 0; i < BulletSpriteCount; ++i)
@@ -108,16 +107,17 @@ anim::SkeletonData CanonSkeleton(int model) {
   anim::SkeletonData d;
   d.Name = "Canon" + std::to_string(model);
   d.AddBone("root", "");
-  d.AddBone("body", "root", 0.f, 0.42f);
-  d.AddBone("barrel", "body", 0.f, BarrelBase - 0.42f);
+  d.AddBone("body", "root", 0.f, CanonBodyBoneY);
+  d.AddBone("barrel", "body", 0.f, BarrelBase - CanonBodyBoneY);
   d.AddBone("flash", "barrel", 0.f, look.BarrelLength + 0.02f);
-  d.AddBone("arm_l", "body", -0.52f, 0.04f);
-  d.AddBone("arm_r", "body", 0.52f, 0.04f);
+  const Vec2 arm = ArmOffset(model);
+  d.AddBone("arm_l", "body", arm.x, arm.y);
+  d.AddBone("arm_r", "body", -arm.x, arm.y);
   d.AddBone("wheel_l", "root", -0.32f, look.WheelRadius);
   d.AddBone("wheel_r", "root", 0.32f, look.WheelRadius);
   d.AddSlot("Barrel", "barrel", CanonPart(model, "barrel"));
-  d.AddSlot("laser_l", "arm_l", CanonPart(model, "pod"));
-  d.AddSlot("laser_r", "arm_r", CanonPart(model, "pod"));
+  d.AddSlot("laser_l", "arm_l", PodSpritePath(model));
+  d.AddSlot("laser_r", "arm_r", PodSpritePath(model));
   d.AddSlot("Body", "body", CanonPart(model, "body"));
   d.AddSlot("Wheel_L", "wheel_l", CanonPart(model, "wheel"));
   d.AddSlot("Wheel_R", "wheel_r", CanonPart(model, "wheel"));
@@ -133,6 +133,9 @@ anim::SkeletonData CanonSkeleton(int model) {
   fire.BoneKeys("body").Scale = {{0.f, 1.04f, 0.96f}, {0.12f, 1.f, 1.f}};
   fire.BoneKeys("flash").Scale = {{0.f, 0.8f, 0.8f}, {0.06f, 1.25f, 1.25f}};
   fire.SlotKeys("Flash").Attachment = {{0.f, FlashSprite}, {0.06f, ""}};
+  if (AddonOf(model) != CanonAddon::None)  // the arms hold the add-on and jolt with each shot
+    for (const char* arm : {"arm_l", "arm_r"})
+      fire.BoneKeys(arm).Translate = {{0.f, 0.f, -0.025f}, {0.12f, 0.f, 0.f}};
   return d;
 }
 
@@ -170,6 +173,7 @@ Node* BuildCanon(int model, Node* parent) {
   canon->Bullet = BulletTemplate;
   canon->BulletEmiter = muzzle;
   canon->BodyAnimation = skeleton;
+  AttachCanonAddon(model, node, *canon);
   return node;
 }
 
@@ -368,6 +372,7 @@ void SetUpCombatLayers() {
 void RegisterCombatContent() {
   SetUpCombatLayers();
   RegisterSprites();
+  RegisterAddonContent();
   for (int i = 0; i < CanonCount; ++i) {
     anim::Skeletons::Register(CanonSkeletonPath(i), [i] { return CanonSkeleton(i); });
     core::Templates::Register("Prefabs/Canon/Canon" + std::to_string(i),

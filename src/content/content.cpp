@@ -6,6 +6,7 @@
 #include "content/play_stage_content.hpp"
 #include "content/presentation_content.hpp"
 #include "content/shell_content.hpp"
+#include "content/shop_content.hpp"
 
 namespace kelvorin::content {
 
@@ -15,6 +16,7 @@ void RegisterAll() {
   RegisterPresentationContent();
   RegisterFieldContent();
   RegisterCombatContent();
+  RegisterShopContent();
   RegisterPlayStageContent();
 }
 

@@ -219,6 +219,14 @@ pui::Button* BuildButton(core::Node* parent, std::string name, std::string_view 
   return button;
 }
 
+pui::Button* BuildIconButton(core::Node* parent, std::string name, std::string_view spritePath, Vec2 position,
+                             Vec2 size, Color color, Feedback feedback) {
+  pui::Image* image = BuildImage(parent, std::move(name), spritePath, position, size, color);
+  auto* button = image->GetNode()->AddComponent<pui::Button>();
+  AddPressFeedback(button, feedback);
+  return button;
+}
+
 pui::Button* BuildCloseButton(core::Node* parent, std::string name, Vec2 position, float size) {
   pui::Image* image = BuildImage(parent, std::move(name), CloseSprite, position, {size, size});
   auto* button = image->GetNode()->AddComponent<pui::Button>();

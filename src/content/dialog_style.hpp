@@ -109,6 +109,12 @@ pui::Button* BuildButton(core::Node* parent, std::string name, std::string_view 
 /// pad's A) and as its way back (Escape, a pad's B or Back): a dialog whose one plain action closes it.
 void MakeDefaultAndBack(pui::Button* button);
 
+/// A button named `name` that is a picture (an arrow, an icon): the sprite at `spritePath`, tinted `color`,
+/// with the press feedback `feedback` (a circular ripple unless told otherwise).
+pui::Button* BuildIconButton(core::Node* parent, std::string name, std::string_view spritePath,
+                             core::Vec2 position, core::Vec2 size, core::Color color = core::Color::White(),
+                             Feedback feedback = Feedback::CIRCLE);
+
 /// A round close button ("×") named `name`, rippling as a circle; the dialog's way back for keys and pads.
 pui::Button* BuildCloseButton(core::Node* parent, std::string name, core::Vec2 position, float size = 84.f);
 

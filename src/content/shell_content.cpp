@@ -262,13 +262,14 @@ void RegisterDialogTemplates() {
     return frame.Root;
   });
   // Dialogs whose own screens come later open and close as plain notices.
-  RegisterPlainDialog<ui::DialogShopCanon>("DialogShopCanon", "CANNONS", "New cannons\nare on their way!",
-                                           false);
   RegisterPlainDialog<ui::DialogDailyReward>("DialogDailyReward", "DAILY REWARD", "Come back\ntomorrow!",
                                              false);
   RegisterPlainDialog<ui::DialogDailyMission>("DialogDailyMission", "MISSIONS", "Missions\nare on their way!",
                                               false);
-  // The end-of-run dialogs register their own templates; these stand in only when they have not.
+  // The end-of-run dialogs and the shop register their own templates; these stand in only when they have
+  // not.
+  RegisterPlainDialog<ui::DialogShopCanon>("DialogShopCanon", "CANNONS", "New cannons\nare on their way!",
+                                           true);
   RegisterPlainDialog<ui::DialogLevelClear>("DialogLevelClear", "LEVEL CLEAR", "Well done!", true);
   RegisterPlainDialog<ui::DialogSecondChance>("DialogSecondChance", "SECOND CHANCE", "Keep going?", true);
   RegisterPlainDialog<ui::DialogGameOver>("DialogGameOver", "GAME OVER", "Try again!", true);
