@@ -45,7 +45,7 @@ void LazeLine::OnDestroy() {
   _sweep.Kill();
 }
 
-void LazeLine::OnUpdate() {
+void LazeLine::OnLateUpdate() {
   core::Node* hand = Hand.Get();
   combat::LaserHit* end = LaserHit.Get();
   if (!hand || !end) return;

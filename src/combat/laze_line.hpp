@@ -39,7 +39,8 @@ class LazeLine : public platform::core::Component {
   /// Beams shown now (active and enabled).
   static int32_t LiveCount() { return _live; }
 
-  void OnUpdate() override;
+  /// Late, so that the beam starts where its hand was put this frame.
+  void OnLateUpdate() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

@@ -10,10 +10,10 @@ namespace kelvorin::content::addon_art {
 
 /// Pixels per template unit of the pods (the cannon parts' density).
 inline constexpr float PodPpu = 200.f;
-/// Pixels per template unit of the rocket, drawn at twice the cannon's density.
-inline constexpr float RocketPpu = 400.f;
-/// Pixels per world unit of the smoke puffs (a puff at scale 1 is half a unit across).
-inline constexpr float PuffPpu = 192.f;
+/// Pixels per template unit of the rocket, drawn finer than the cannon.
+inline constexpr float RocketPpu = 320.f;
+/// Pixels per world unit of the smoke puffs (a puff at scale 1 is three quarters of a unit across).
+inline constexpr float PuffPpu = 128.f;
 /// Pixels per template unit of the laser glows.
 inline constexpr float GlowPpu = 256.f;
 

@@ -87,7 +87,7 @@ Node* BuildRocket(Node* parent) {
   auto* body = node->AddComponent<physics::Rigidbody2D>();
   body->SetBodyType(physics::RigidbodyType2D::Kinematic);
   auto* box = node->AddComponent<physics::BoxCollider2D>();
-  box->SetSize({0.16f, 0.46f});
+  box->SetSize({0.2f, 0.58f});
   box->SetIsTrigger(true);
   auto* picture = node->AddComponent<render::SpriteRenderer>(Sprites::Get(RocketSpritePath));
   picture->SortingOrder = BulletOrder;
@@ -110,7 +110,7 @@ Node* BuildUIImage(Node* parent, const char* name, const char* sprite, Vec2 size
 }
 
 Node* BuildRocketUI(Node* parent) {
-  Node* node = BuildUIImage(parent, "RocketUI", RocketSpritePath, {34.f, 94.f});
+  Node* node = BuildUIImage(parent, "RocketUI", RocketSpritePath, {36.f, 100.f});
   auto* rocket = node->AddComponent<combat::RocketUI>();
   rocket->Dust1 = RocketDustUI1Path;
   rocket->Dust2 = RocketDustUI2Path;
@@ -120,7 +120,7 @@ Node* BuildRocketUI(Node* parent) {
 }
 
 Node* BuildDustUI(Node* parent, const char* name, const char* sprite) {
-  Node* node = BuildUIImage(parent, name, sprite, {44.f, 44.f});
+  Node* node = BuildUIImage(parent, name, sprite, {56.f, 56.f});
   node->AddComponent<combat::SmokePuff>();
   return node;
 }
@@ -150,12 +150,12 @@ combat::LazeLine* BuildBeam(Node* plugin, const char* side, Vec2 at, Color color
   box->SetOffset({0.f, BeamBox.y * 0.5f});
   box->SetIsTrigger(true);
   auto* glow = beamNode->AddComponent<render::LineRenderer>();
-  glow->Width = 0.22f;
-  glow->Color = color.WithAlpha(0.42f);
+  glow->Width = 0.15f;
+  glow->Color = color;
   glow->SortingOrder = BeamGlowOrder;
   auto* line = beamNode->AddComponent<render::LineRenderer>();
-  line->Width = 0.07f;
-  line->Color = core::Mathf::Lerp(color, Color::White(), 0.7f);
+  line->Width = 0.055f;
+  line->Color = core::Mathf::Lerp(color, Color::White(), 0.75f);
   line->SortingOrder = BeamOrder;
 
   Node* hitNode = core::CreateNode("LaserHit", beamNode);

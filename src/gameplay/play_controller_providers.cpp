@@ -4,6 +4,8 @@
 
 #include "combat/bomb_boss.hpp"
 #include "combat/boss.hpp"
+#include "combat/laze_line.hpp"
+#include "combat/rocket_bullet.hpp"
 #include "gameplay/ball.hpp"
 #include "gameplay/balls_manager.hpp"
 #include "gameplay/coin.hpp"
@@ -23,7 +25,8 @@ namespace {
 
 constexpr const char* kNames[] = {"play.status",       "play.CurrentCoin", "play.SurvivalMode",
                                   "play.BossFighting", "play.balls",       "play.coins",
-                                  "play.bombs",        "play.boss",        "play.wave"};
+                                  "play.bombs",        "play.boss",        "play.wave",
+                                  "play.rockets",      "play.beams"};
 
 Json Position(const core::Node* node) {
   Json p = Json::MakeObject();
@@ -128,6 +131,9 @@ void PlayController::RegisterProviders() {
     w.Set("entries", std::move(entries));
     return w;
   });
+  // The cannon's add-on: rockets in flight and laser beams shown.
+  StateProviders::Register("play.rockets", [] { return Json(combat::RocketBullet::LiveCount()); });
+  StateProviders::Register("play.beams", [] { return Json(combat::LazeLine::LiveCount()); });
 }
 
 void PlayController::UnregisterProviders() {
