@@ -11,6 +11,15 @@
 //   BM_RenderedPlayFrame  the same frame drawn by the software compositor, the in-play HUD included
 //   BM_FullFrameCopy      for scale: one opaque 720×1280 picture copied onto a frame of that size, and
 //   BM_FullFrameBlend     the same picture half transparent, blended over it
+//   BM_GameFrameRocket    the peak frame with the rocket cannon (cannon 2): a pair of rockets every
+//                         1.67 s with their smoke, bursting on the balls
+//   BM_GameFrameLaser     the peak frame with the laser cannon (cannon 7): two sweeping beams, their rays
+//                         and end points ticking on the balls
+//   BM_AddonFrame/N       the peak frame with cannon N (0, 2 or 7) and no effect spawner, so that the
+//                         allocations left are the frame's own: what an add-on adds shows against cannon 0
+//   BM_AddonIdle/N        cannon N firing with the balls held still outside the side walls, where nothing
+//                         hits them: the add-on's own work alone (rockets, smoke, rays, sweeps). Runs last,
+//                         as it leaves the balls there
 //
 // Each reports heap allocations per iteration over its timed part (malloc and new alike).
 
@@ -29,6 +38,8 @@
 #include "app/game_controller.hpp"
 #include "combat/bullet.hpp"
 #include "combat/canon.hpp"
+#include "combat/laze_line.hpp"
+#include "combat/rocket_bullet.hpp"
 #include "content/game_setup.hpp"
 #include "gameplay/ball.hpp"
 #include "gameplay/balls_manager.hpp"
@@ -44,6 +55,7 @@
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/soft_canvas.hpp"
+#include "presentation/effect_controller.hpp"
 #include "record/preference.hpp"
 #include "standins/standin_setup.hpp"
 #include "ui/dialog_manager.hpp"
@@ -69,6 +81,9 @@ struct PeakGame {
   core::Handle<gameplay::PlayController> play;
   std::function<void()> render;
   bool ready = false;
+  int32_t canon = 0;
+  core::Handle<kelvorin::presentation::EffectController> savedEffects;
+  bool effectsSaved = false;
 
   PeakGame() {
     saveDir = fs::temp_directory_path() / ("kelvorin_bench_game_" + std::to_string(::getpid()));
@@ -121,6 +136,31 @@ struct PeakGame {
     core::FrameRunner::Hooks().render = render;
     ready = play->GameStatus == gameplay::PlayController::Game_Status::PLAYING;
   }
+  /// Puts cannon `id` in play (owned) with the finger still down, without the effect spawner when
+  /// `effects` is false, and runs the warm-up again so that its pools are full.
+  void UseCanon(int32_t id, bool effects) {
+    if (!ready) return;
+    if (!effectsSaved) {
+      savedEffects = play->EffectController;
+      effectsSaved = true;
+    }
+    play->EffectController = effects ? savedEffects : core::Handle<kelvorin::presentation::EffectController>();
+    if (canon != id) {
+      canon = id;
+      kelvorin::record::Preference::Instance().DataGame.CannonStatuses[(size_t)id].IsOpen = true;
+      play->SetCanon(id);
+      // The new copy is invulnerable too, from its first frame.
+      if (auto* c = play->Canon.Get()) c->TimeImmortal = 1e9f;
+      render = core::FrameRunner::Hooks().render;
+      core::FrameRunner::Hooks().render = nullptr;
+      for (int i = 0; i < kWarmupFrames; ++i) app->Step();
+      core::FrameRunner::Hooks().render = render;
+    } else {
+      for (int i = 0; i < 60; ++i) app->Step();
+    }
+    ready = play->GameStatus == gameplay::PlayController::Game_Status::PLAYING;
+  }
+
   ~PeakGame() {
     if (app) app->Shutdown();
     app.reset();
@@ -176,11 +216,41 @@ void RunFrames(benchmark::State& state, bool draw) {
   game.Report(state);
 }
 
+/// The peak frame with cannon `id`, its add-on's live rockets and beams reported beside the rest.
+void RunWithCanon(benchmark::State& state, int32_t id, bool effects, bool draw) {
+  Peak().UseCanon(id, effects);
+  RunFrames(state, draw);
+  state.counters["rockets"] = kelvorin::combat::RocketBullet::LiveCount();
+  state.counters["beams"] = kelvorin::combat::LazeLine::LiveCount();
+}
+
 void BM_GameFrame(benchmark::State& state) {
-  RunFrames(state, false);
+  RunWithCanon(state, 0, true, false);
 }
 void BM_RenderedPlayFrame(benchmark::State& state) {
-  RunFrames(state, true);
+  RunWithCanon(state, 0, true, true);
+}
+void BM_GameFrameRocket(benchmark::State& state) {
+  RunWithCanon(state, 2, true, false);
+}
+void BM_GameFrameLaser(benchmark::State& state) {
+  RunWithCanon(state, 7, true, false);
+}
+void BM_AddonFrame(benchmark::State& state) {
+  RunWithCanon(state, (int32_t)state.range(0), false, false);
+}
+void BM_AddonIdle(benchmark::State& state) {
+  PeakGame& game = Peak();
+  if (gameplay::FrameGame* field = game.ready ? game.play->FrameGame.Get() : nullptr) {
+    float side = 1.f;
+    for (const auto& handle : field->Balls)
+      if (gameplay::Ball* ball = handle.Get()) {
+        ball->Pause();
+        ball->GetNode()->SetPosition({side * (field->HorzExtent + 2.f), 2.f, 0.f});
+        side = -side;
+      }
+  }
+  RunWithCanon(state, (int32_t)state.range(0), false, false);
 }
 
 // ---- raw Box2D with the same bodies ----
@@ -287,6 +357,7 @@ struct RawCopy {
 
 void BM_RawBox2dStep(benchmark::State& state) {
   PeakGame& game = Peak();
+  game.UseCanon(0, true);
   const gameplay::FrameGame* field = game.play ? game.play->FrameGame.Get() : nullptr;
   if (!game.ready || !field) {
     state.SkipWithError("the play stage did not reach its peak load");
@@ -338,3 +409,7 @@ BENCHMARK(BM_FullFrameBlend)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBox2dStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderedPlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameRocket)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameLaser)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddonFrame)->Arg(0)->Arg(2)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddonIdle)->Arg(0)->Arg(2)->Arg(7)->Unit(benchmark::kMicrosecond);

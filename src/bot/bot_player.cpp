@@ -56,6 +56,8 @@ constexpr DialogAnswer kAnswers[] = {
     {"DialogSecondChance", nullptr, "ButtonSecondChance"},
     {"DialogIdleEarn", "ButtonCollect", "ButtonX3"},
     {"FeatureNotOpen", "ButtonDone", nullptr},
+    // The shop can open by itself (the daily reward shows the cannon it lends); the player keeps theirs.
+    {"DialogShopCanon", "ButtonBack", nullptr},
 };
 /// Any other dialog is closed.
 constexpr const char* kClose = "ButtonClose";

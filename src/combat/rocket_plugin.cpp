@@ -18,6 +18,23 @@ void RocketPlugin::SetVisible(bool visible) {
   CanonPlugin::SetVisible(visible);
 }
 
+void RocketPlugin::OnCreate() {
+  combat::Canon* canon = Canon.Get();
+  gameplay::PlayController* play = canon ? canon->PlayController.Get() : nullptr;
+  gameplay::FrameGame* field = play ? play->FrameGame.Get() : nullptr;
+  if (!field || !RocketBullet) return;
+  // Up to four rockets fly at once (a pair lives about 1.76 s, a pair leaves every 1.67 s), each with some
+  // ten puffs of either kind.
+  presentation::VemoPool::Preload(RocketBullet, field->GetNode(), PreloadRockets);
+  core::Node* sample = presentation::VemoPool::Spawn(RocketBullet, field->GetNode());
+  const combat::RocketBullet* rocket = sample ? sample->GetComponent<combat::RocketBullet>() : nullptr;
+  if (rocket) {
+    presentation::VemoPool::Preload(rocket->Dust1, field->GetNode(), PreloadPuffs);
+    presentation::VemoPool::Preload(rocket->Dust2, field->GetNode(), PreloadPuffs);
+  }
+  if (sample) presentation::VemoPool::Despawn(sample);
+}
+
 void RocketPlugin::OnUpdate() {
   _time += platform::time::Time::deltaTime();
   if (_timeSpawn <= _time) {

@@ -35,6 +35,13 @@ class RocketPlugin : public CanonPlugin {
 
   float Time() const { return _time; }
 
+  /// Rockets made ready in the pool when the launcher first runs, and puffs of each kind.
+  static constexpr int32_t PreloadRockets = 4;
+  static constexpr int32_t PreloadPuffs = 32;
+
+  /// Fills the pools with what a firing launcher keeps in the air at most, so that no rocket or puff is
+  /// made while it fires.
+  void OnCreate() override;
   void OnUpdate() override;
 };
 

@@ -144,7 +144,7 @@ TEST_F(RecordTest, FirstStartStoresTheStartRecord) {
 
 TEST_F(RecordTest, EveryFieldRoundTrips) {
   DataGame d;
-  d.CurrenCanon = 7;
+  d.CurrenCanon = 4;  // on trial below
   d.IsMusic = false;
   d.IsSound = false;
   d.IsVibrate = false;
@@ -271,11 +271,11 @@ TEST_F(RecordTest, LoadCases) {
          EXPECT_EQ(d.DoneMi, (std::vector<bool>{true, true, false, true, true}));
        }},
       {"elements are matched by name in any order; unknown ones are skipped",
-       "<FireSpeed>9</FireSpeed><FutureField><x>1</x></FutureField><CurrenCanon>3</CurrenCanon>"
+       "<FireSpeed>9</FireSpeed><FutureField><x>1</x></FutureField><CurrenCanon>1</CurrenCanon>"
        "<FirePower> 2.5 </FirePower><IsMusic>0</IsMusic><LastOnlineTime>5</LastOnlineTime>",
        [](const DataGame& d) {
          EXPECT_EQ(d.FireSpeed, 9);
-         EXPECT_EQ(d.CurrenCanon, 3);
+         EXPECT_EQ(d.CurrenCanon, 1);
          EXPECT_EQ(d.FirePower, 2.5f);
          EXPECT_FALSE(d.IsMusic);
          EXPECT_EQ(d.LastOnlineTime, 5);
@@ -451,6 +451,15 @@ TEST(DataGameTest, HoldInRangeBringsUnreachableValuesToTheNearestSoundOnes) {
          EXPECT_EQ(d.FireSpeed, 1);
        },
        {"CoinUpgradeSpeed", "CoinUpgradePower", "FirePower", "FireSpeed"}},
+      // A cannon in use that the player neither owns nor has on trial would be a free cannon.
+      {"a cannon in use neither owned nor on trial", [](DataGame& d) { d.CurrenCanon = 5; },
+       [](const DataGame& d) { EXPECT_EQ(d.CurrenCanon, 0); }, {"CurrenCanon"}},
+      {"a cannon in use on trial or owned stays",
+       [](DataGame& d) {
+         d.CurrenCanon = 3;
+         d.CannonStatuses[3].NumTry = 1;
+       },
+       [](const DataGame& d) { EXPECT_EQ(d.CurrenCanon, 3); }, {}},
       // Values a long game does reach stay exactly as they are.
       {"far but reachable values",
        [](DataGame& d) {
