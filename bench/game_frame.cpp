@@ -144,7 +144,8 @@ struct PeakGame {
       savedEffects = play->EffectController;
       effectsSaved = true;
     }
-    play->EffectController = effects ? savedEffects : core::Handle<kelvorin::presentation::EffectController>();
+    play->EffectController =
+        effects ? savedEffects : core::Handle<kelvorin::presentation::EffectController>();
     if (canon != id) {
       canon = id;
       kelvorin::record::Preference::Instance().DataGame.CannonStatuses[(size_t)id].IsOpen = true;

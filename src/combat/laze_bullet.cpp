@@ -14,9 +14,11 @@ void LazeBullet::OnUpdate() {
   combat::Canon* canon = Canon.Get();
   if (!canon) return;
   if (platform::render::SpriteRenderer* hand = HandLeft.Get())
-    if (platform::anim::Bone* bone = canon->LeftArm.Bone()) hand->GetNode()->SetPosition(bone->WorldPosition());
+    if (platform::anim::Bone* bone = canon->LeftArm.Bone())
+      hand->GetNode()->SetPosition(bone->WorldPosition());
   if (platform::render::SpriteRenderer* hand = HandRight.Get())
-    if (platform::anim::Bone* bone = canon->RightArm.Bone()) hand->GetNode()->SetPosition(bone->WorldPosition());
+    if (platform::anim::Bone* bone = canon->RightArm.Bone())
+      hand->GetNode()->SetPosition(bone->WorldPosition());
 }
 
 }  // namespace kelvorin::combat

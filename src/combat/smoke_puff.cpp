@@ -46,7 +46,8 @@ void SmokePuff::Apply() {
   if (t < half) {
     SetColor(core::Mathf::Lerp(_color1, _color2, tween::Evaluate(tween::Ease::OutQuad, t, half)));
   } else {
-    SetColor(core::Mathf::Lerp(_color2, Color::White(), tween::Evaluate(tween::Ease::OutQuad, t - half, half)));
+    SetColor(
+        core::Mathf::Lerp(_color2, Color::White(), tween::Evaluate(tween::Ease::OutQuad, t - half, half)));
   }
 }
 

@@ -54,7 +54,11 @@ Image DrawRocketPod(Color main, Color accent) {
   image.FillEllipse({27.f, 22.f}, {3.f, 8.f}, Color(1.f, 1.f, 1.f, 0.55f));
   // The tube, with a rim, a band in the body's colour and a vent at its foot.
   image.FillShape([](Vec2 p) { return RoundBox(p, {32.f, 74.f}, {24.f, 38.f}, 10.f); }, Metal);
-  image.FillShape([](Vec2 p) { return RoundBox(p, {24.f, 74.f}, {7.f, 34.f}, 6.f); }, Color(1.f, 1.f, 1.f, 0.22f));
+  image.FillShape(
+      [](Vec2 p) {
+        return RoundBox(p, {24.f, 74.f}, {7.f, 34.f}, 6.f);
+      },
+      Color(1.f, 1.f, 1.f, 0.22f));
   image.FillShape([](Vec2 p) { return RoundBox(p, {32.f, 40.f}, {27.f, 7.f}, 5.f); }, Scaled(Metal, 0.75f));
   image.FillShape([](Vec2 p) { return RoundBox(p, {32.f, 76.f}, {25.f, 9.f}, 4.f); }, main);
   for (float x : {20.f, 32.f, 44.f}) image.FillCircle({x, 76.f}, 3.f, accent);
@@ -68,7 +72,11 @@ Image DrawLaserPod(Color main, Color accent, Color beam) {
   Image image(w, h);
   // Housing below the lens: a rounded arm in the body's colour with two rings.
   image.FillShape([](Vec2 p) { return RoundBox(p, {32.f, 62.f}, {17.f, 40.f}, 12.f); }, Scaled(main, 0.85f));
-  image.FillShape([](Vec2 p) { return RoundBox(p, {26.f, 64.f}, {5.f, 34.f}, 4.f); }, Color(1.f, 1.f, 1.f, 0.25f));
+  image.FillShape(
+      [](Vec2 p) {
+        return RoundBox(p, {26.f, 64.f}, {5.f, 34.f}, 4.f);
+      },
+      Color(1.f, 1.f, 1.f, 0.25f));
   for (float y : {58.f, 80.f})
     image.FillShape([y](Vec2 p) { return RoundBox(p, {32.f, y}, {19.f, 4.f}, 3.f); }, accent);
   // The lens at the top (the sprite's pivot), a socket with a lit glass.
@@ -90,10 +98,16 @@ Image DrawRocket() {
   image.FillPolygon(std::vector<Vec2>{{cx - 14.f, 112.f}, {cx - 34.f, 168.f}, {cx - 14.f, 160.f}}, RocketRed);
   image.FillPolygon(std::vector<Vec2>{{cx + 14.f, 112.f}, {cx + 34.f, 168.f}, {cx + 14.f, 160.f}}, RocketRed);
   // Body, shaded from the left.
-  image.FillShape([cx](Vec2 p) { return RoundBox(p, {cx, 112.f}, {16.f, 54.f}, 12.f); },
-                  Color::FromBytes(238, 240, 248));
-  image.FillShape([cx](Vec2 p) { return RoundBox(p, {cx + 9.f, 112.f}, {6.f, 50.f}, 5.f); },
-                  Color(0.f, 0.f, 0.f, 0.12f));
+  image.FillShape(
+      [cx](Vec2 p) {
+        return RoundBox(p, {cx, 112.f}, {16.f, 54.f}, 12.f);
+      },
+      Color::FromBytes(238, 240, 248));
+  image.FillShape(
+      [cx](Vec2 p) {
+        return RoundBox(p, {cx + 9.f, 112.f}, {6.f, 50.f}, 5.f);
+      },
+      Color(0.f, 0.f, 0.f, 0.12f));
   image.FillShape([cx](Vec2 p) { return RoundBox(p, {cx, 150.f}, {16.f, 6.f}, 3.f); }, RocketRed);
   image.FillShape([cx](Vec2 p) { return RoundBox(p, {cx, 167.f}, {10.f, 5.f}, 3.f); }, Metal);
   // Nose cone and a porthole.

@@ -65,7 +65,8 @@ int Layer(const char* name) {
   return layer >= 0 ? layer : 0;
 }
 
-void RegisterSprite(const std::string& path, render::SpriteGenerator generator, float ppu, Vec2 pivot = {0.5f, 0.5f}) {
+void RegisterSprite(const std::string& path, render::SpriteGenerator generator, float ppu,
+                    Vec2 pivot = {0.5f, 0.5f}) {
   if (Sprites::Has(path)) return;
   render::SpriteOptions options;
   options.PixelsPerUnit = ppu;
@@ -272,14 +273,13 @@ void RegisterAddonContent() {
     const combat_art::CanonLook& look = combat_art::Look(i);
     switch (AddonOf(i)) {
       case CanonAddon::Rocket:
-        RegisterSprite(
-            PodPath(i), [look] { return art::DrawRocketPod(look.Main, look.Accent); }, art::PodPpu, {0.5f, 0.25f});
+        RegisterSprite(PodPath(i), [look] { return art::DrawRocketPod(look.Main, look.Accent); }, art::PodPpu,
+                       {0.5f, 0.25f});
         break;
       case CanonAddon::Laser: {
         const Color beam = BeamColor(i);
-        RegisterSprite(
-            PodPath(i), [look, beam] { return art::DrawLaserPod(look.Main, look.Accent, beam); }, art::PodPpu,
-            {0.5f, 1.f - 20.f / 110.f});
+        RegisterSprite(PodPath(i), [look, beam] { return art::DrawLaserPod(look.Main, look.Accent, beam); },
+                       art::PodPpu, {0.5f, 1.f - 20.f / 110.f});
         break;
       }
       case CanonAddon::None:
@@ -289,8 +289,10 @@ void RegisterAddonContent() {
     }
   }
   RegisterSprite(RocketSpritePath, art::DrawRocket, art::RocketPpu);
-  RegisterSprite("Images/Gameplay/Rocket/smoke_0", [] { return art::DrawSmokePuff(0); }, art::PuffPpu);
-  RegisterSprite("Images/Gameplay/Rocket/smoke_1", [] { return art::DrawSmokePuff(1); }, art::PuffPpu);
+  RegisterSprite(
+      "Images/Gameplay/Rocket/smoke_0", [] { return art::DrawSmokePuff(0); }, art::PuffPpu);
+  RegisterSprite(
+      "Images/Gameplay/Rocket/smoke_1", [] { return art::DrawSmokePuff(1); }, art::PuffPpu);
   RegisterSprite(GlowSpritePath, art::DrawGlow, art::GlowPpu);
   RegisterSprite(BeamSpritePath, art::DrawBeam, art::GlowPpu, {0.5f, 0.f});
 

@@ -110,10 +110,10 @@ pui::Button* BuildButton(core::Node* parent, std::string name, std::string_view 
 void MakeDefaultAndBack(pui::Button* button);
 
 /// A button named `name` that is a picture (an arrow, an icon): the sprite at `spritePath`, tinted `color`,
-/// with the press feedback `feedback` (a circular ripple unless told otherwise).
+/// with the press feedback `feedback` (the click and the shrink; a round icon may ask for a circular ripple).
 pui::Button* BuildIconButton(core::Node* parent, std::string name, std::string_view spritePath,
                              core::Vec2 position, core::Vec2 size, core::Color color = core::Color::White(),
-                             Feedback feedback = Feedback::CIRCLE);
+                             Feedback feedback = Feedback::NORMAL);
 
 /// A round close button ("×") named `name`, rippling as a circle; the dialog's way back for keys and pads.
 pui::Button* BuildCloseButton(core::Node* parent, std::string name, core::Vec2 position, float size = 84.f);

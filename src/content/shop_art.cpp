@@ -32,7 +32,8 @@ Image ShowcaseImage() {
 
 Image SpotlightImage() {
   Image image(256, 256);
-  image.FillRadialGradient({128.f, 128.f}, 126.f, Color(0.75f, 0.82f, 1.f, 0.42f), Color(0.55f, 0.5f, 1.f, 0.f));
+  image.FillRadialGradient({128.f, 128.f}, 126.f, Color(0.75f, 0.82f, 1.f, 0.42f),
+                           Color(0.55f, 0.5f, 1.f, 0.f));
   return image;
 }
 
@@ -75,6 +76,7 @@ void RegisterShopSprites() {
   Sprites::Register(Spotlight, SpotlightImage);
   Sprites::Register(Pedestal, PedestalImage);
   Sprites::Register(Arrow, ArrowImage);
+  Sprites::Register(ArrowLeft, [] { return ArrowImage().Flipped(true, false); });
   Sprites::Register(PreviewBullet, PreviewBulletImage);
 }
 

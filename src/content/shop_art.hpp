@@ -10,8 +10,9 @@ inline constexpr const char* Showcase = "UI/Shop/Showcase";
 inline constexpr const char* Spotlight = "UI/Shop/Spotlight";
 /// The round stand each cannon rolls on.
 inline constexpr const char* Pedestal = "UI/Shop/Pedestal";
-/// The next-page arrow (mirrored for the previous page), gold; its tint dims it at the ends.
+/// The next-page and previous-page arrows, gold; their tint dims them at the ends.
 inline constexpr const char* Arrow = "UI/Shop/Arrow";
+inline constexpr const char* ArrowLeft = "UI/Shop/ArrowLeft";
 /// The shop preview's bullet.
 inline constexpr const char* PreviewBullet = "UI/Shop/PreviewBullet";
 

@@ -76,8 +76,9 @@ const char* PreviewBulletSprite(int32_t canonId) {
     case 9:
       return "Images/Gameplay/Bullet/bullet_9";
     default:
-      return canonId % 3 == 0 ? "Images/Gameplay/Bullet/bullet_0"
-                              : (canonId % 3 == 1 ? "Images/Gameplay/Bullet/bullet_2" : "Images/Gameplay/Bullet/bullet_1");
+      return canonId % 3 == 0
+                 ? "Images/Gameplay/Bullet/bullet_0"
+                 : (canonId % 3 == 1 ? "Images/Gameplay/Bullet/bullet_2" : "Images/Gameplay/Bullet/bullet_1");
   }
 }
 
@@ -108,7 +109,8 @@ pui::RectTransform* OnPictureRect(Node* parent, std::string name, Vec2 position,
 void BuildRocketPreview(ui::CanonItem& item, Node* plugin) {
   Node* left = OnPictureRect(plugin, "RocketLEmitter", OnPicture(RocketEmitter), {10.f, 10.f})->GetNode();
   Node* right =
-      OnPictureRect(plugin, "RocketREmitter", OnPicture({-RocketEmitter.x, RocketEmitter.y}), {10.f, 10.f})->GetNode();
+      OnPictureRect(plugin, "RocketREmitter", OnPicture({-RocketEmitter.x, RocketEmitter.y}), {10.f, 10.f})
+          ->GetNode();
   auto* launcher = plugin->AddComponent<ui::RocketPluginUI>();
   launcher->CanonItem = &item;
   launcher->RocketLEmitter = left;
@@ -163,7 +165,8 @@ ui::CanonItem* BuildPage(Node* content, const ShopEntry& entry) {
 
   const combat_art::CanonLook& look = combat_art::Look(entry.CanonId);
   item->BulletEmitter =
-      OnPictureRect(picture, "BulletEmitter", OnPicture({0.f, 0.54f + look.BarrelLength}), {10.f, 10.f})->GetNode();
+      OnPictureRect(picture, "BulletEmitter", OnPicture({0.f, 0.54f + look.BarrelLength}), {10.f, 10.f})
+          ->GetNode();
 
   switch (AddonOf(entry.CanonId)) {
     case CanonAddon::Rocket: {
@@ -213,7 +216,8 @@ Node* BuildShop(Node* parent) {
 
   // The carousel's window. Preview bullets and rockets fly in it (three levels above each page), under
   // its mask.
-  pui::Image* showcase = style::BuildImage(body, "Showcase", shop_art::Showcase, {0.f, ShowcaseY}, ShowcaseSize);
+  pui::Image* showcase =
+      style::BuildImage(body, "Showcase", shop_art::Showcase, {0.f, ShowcaseY}, ShowcaseSize);
   showcase->RaycastTarget = false;
   Node* window = showcase->GetNode();
   window->AddComponent<pui::RectMask>();
@@ -237,22 +241,22 @@ Node* BuildShop(Node* parent) {
   snap->PageStep = PageStep;
   snap->TransitionSpeed = 12.f;
   dialog->PageSnap = snap;
-  for (const ShopEntry& entry : Catalogue) dialog->CanonItems.emplace_back(BuildPage(content->GetNode(), entry));
+  for (const ShopEntry& entry : Catalogue)
+    dialog->CanonItems.emplace_back(BuildPage(content->GetNode(), entry));
 
-  dialog->ButtonPre = style::BuildIconButton(body, "ButtonPre", shop_art::Arrow, {-246.f, ShowcaseY + 110.f}, {64.f, 98.f},
-                                             Color(1.f, 1.f, 1.f, 0.5f));
-  dialog->ButtonPre->GetNode()->SetLocalScale({-1.f, 1.f, 1.f});
-  dialog->ButtonNext = style::BuildIconButton(body, "ButtonNext", shop_art::Arrow, {246.f, ShowcaseY + 110.f}, {64.f, 98.f},
-                                              Color(1.f, 1.f, 1.f, 0.5f));
+  dialog->ButtonPre =
+      style::BuildIconButton(body, "ButtonPre", shop_art::ArrowLeft, {-246.f, ShowcaseY + 110.f},
+                             {64.f, 98.f}, Color(1.f, 1.f, 1.f, 0.5f));
+  dialog->ButtonNext = style::BuildIconButton(body, "ButtonNext", shop_art::Arrow, {246.f, ShowcaseY + 110.f},
+                                              {64.f, 98.f}, Color(1.f, 1.f, 1.f, 0.5f));
 
   dialog->TextName = style::BuildLabel(body, "TextName", "", 50, {0.f, -200.f}, {520.f, 66.f}, Gold, 5.f);
   dialog->ImageCoin = style::BuildPicture(body, "ImageCoin", menus_art::Coin, {-96.f, -268.f}, {58.f, 58.f});
   dialog->TextPrice = style::BuildLabel(body, "TextPrice", "", 44, {24.f, -266.f}, {260.f, 60.f}, Light, 4.f);
   dialog->TextUnlock = style::BuildLabel(body, "TextUnlock", "", 30, {0.f, -326.f}, {520.f, 44.f}, Soft, 3.f);
   dialog->TextUnlock->GetNode()->SetActive(false);
-  dialog->ButtonUse =
-      style::BuildButton(body, "ButtonUse", ui::DialogShopCanon::UseText, {0.f, -420.f}, {340.f, 112.f},
-                         style::ButtonColor::Green, 44);
+  dialog->ButtonUse = style::BuildButton(body, "ButtonUse", ui::DialogShopCanon::UseText, {0.f, -420.f},
+                                         {340.f, 112.f}, style::ButtonColor::Green, 44);
   dialog->ButtonBuy = style::BuildButton(body, "ButtonBuy", "BUY", {0.f, -420.f}, {340.f, 112.f},
                                          style::ButtonColor::Orange, 48);
   return frame.Root;

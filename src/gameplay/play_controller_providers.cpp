@@ -23,10 +23,9 @@ using platform::app::StateProviders;
 
 namespace {
 
-constexpr const char* kNames[] = {"play.status",       "play.CurrentCoin", "play.SurvivalMode",
-                                  "play.BossFighting", "play.balls",       "play.coins",
-                                  "play.bombs",        "play.boss",        "play.wave",
-                                  "play.rockets",      "play.beams"};
+constexpr const char* kNames[] = {"play.status", "play.CurrentCoin", "play.SurvivalMode", "play.BossFighting",
+                                  "play.balls",  "play.coins",       "play.bombs",        "play.boss",
+                                  "play.wave",   "play.rockets",     "play.beams"};
 
 Json Position(const core::Node* node) {
   Json p = Json::MakeObject();

@@ -130,8 +130,9 @@ std::vector<const char*> DataGame::HoldInRange() {
   }
   // The cannon in use is one the player may use, owned or on trial; any other would put an unpaid cannon
   // in play, so the first cannon is used.
-  const bool usable = CurrenCanon >= 0 && (size_t)CurrenCanon < CannonStatuses.size() &&
-                      (CannonStatuses[(size_t)CurrenCanon].IsOpen || CannonStatuses[(size_t)CurrenCanon].NumTry > 0);
+  const bool usable =
+      CurrenCanon >= 0 && (size_t)CurrenCanon < CannonStatuses.size() &&
+      (CannonStatuses[(size_t)CurrenCanon].IsOpen || CannonStatuses[(size_t)CurrenCanon].NumTry > 0);
   if (!usable) hold(CurrenCanon, 0, "CurrenCanon");
   return changed;
 }

@@ -78,7 +78,8 @@ void SetLabel(const core::Handle<pui::Button>& button, std::string_view text) {
 
 void Tint(const core::Handle<pui::Button>& button, float alpha) {
   if (pui::Button* b = button.Get())
-    if (pui::Image* image = b->GetNode()->GetComponent<pui::Image>()) image->Color = core::Color(1.f, 1.f, 1.f, alpha);
+    if (pui::Image* image = b->GetNode()->GetComponent<pui::Image>())
+      image->Color = core::Color(1.f, 1.f, 1.f, alpha);
 }
 
 /// Whether the cannon can be equipped: owned, free, or with trial uses left (and not locked by level).
@@ -259,7 +260,8 @@ void DialogShopCanon::UpdateScale() {
     const float px = page->LocalPosition().x;
     const float cs = rect->Width();
     if (cs <= 0.f) continue;
-    const float s = core::Mathf::Clamp((core::Mathf::Abs(cx + px + cs / 2.f) / (-2.f * cs) + 1.f) * 1.2f, 0.9f, 1.2f);
+    const float s =
+        core::Mathf::Clamp((core::Mathf::Abs(cx + px + cs / 2.f) / (-2.f * cs) + 1.f) * 1.2f, 0.9f, 1.2f);
     picture->GetNode()->SetLocalScale({s, s, s});
   }
 }
@@ -292,7 +294,8 @@ void DialogShopCanon::BuyCannonByCoin(int32_t id) {
   const CanonItem* item = GetCanonItem(id);
   record::DataGame& data = Data();
   if (!item || id < 0 || (size_t)id >= data.CannonStatuses.size()) {
-    log::Once(log::Level::Error, "DialogShopCanon.Buy", "DialogShopCanon: no cannon " + std::to_string(id) + " on sale");
+    log::Once(log::Level::Error, "DialogShopCanon.Buy",
+              "DialogShopCanon: no cannon " + std::to_string(id) + " on sale");
     return;
   }
   record::CannonStatus& status = data.CannonStatuses[(size_t)id];

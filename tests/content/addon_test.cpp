@@ -52,7 +52,7 @@ class AddonTest : public CombatTest {
 
 struct HoldCase {
   const char* name;
-  std::vector<float> holds;  // seconds held, with 0.2 s released between them
+  std::vector<float> holds;     // seconds held, with 0.2 s released between them
   std::vector<float> launches;  // seconds of holding (from the first shot of each hold) at each pair
 };
 
@@ -158,9 +158,10 @@ TEST_F(AddonTest, RocketsAndTheirSmokeComeFromThePoolAndEachPuffEndsWhiteAndGone
   Release();
   RunFor(3.f);
   core::Scene::Instance().ForEachComponent([&](core::Component& c) {
-    if (auto* puff = dynamic_cast<combat::SmokePuff*>(&c)) puffs.push_back(puff);
+    // Those still waiting in the pool as it was filled have never puffed.
+    if (auto* puff = dynamic_cast<combat::SmokePuff*>(&c); puff && puff->Life() > 0.f) puffs.push_back(puff);
   });
-  ASSERT_FALSE(puffs.empty());
+  ASSERT_GT(puffs.size(), 20u);
   for (combat::SmokePuff* puff : puffs) {
     EXPECT_FALSE(puff->GetNode()->ActiveSelf());
     EXPECT_GE(puff->Life(), 0.4f);
@@ -290,8 +291,8 @@ TEST_F(LaserTest, TheBeamsSweepInMirrorImageFromTheirFirstShowing) {
     float left;
   };
   // Wait 0.5 s, +30 over 0.5 s (the left beam swings out to its side first), −30 over 1 s, back over 0.5 s.
-  for (Sample s : {Sample{0.45f, 0.f}, Sample{1.f, 30.f}, Sample{2.f, -30.f}, Sample{2.5f, 0.f},
-                   Sample{3.5f, 30.f}}) {
+  for (Sample s :
+       {Sample{0.45f, 0.f}, Sample{1.f, 30.f}, Sample{2.f, -30.f}, Sample{2.5f, 0.f}, Sample{3.5f, 30.f}}) {
     RunFor(shown + s.at - Time::time());
     SCOPED_TRACE(s.at);
     EXPECT_NEAR(angle(leftSweep), s.left, 1.f);

@@ -37,7 +37,9 @@ class ShopTest : public RunningGameTest {
     shop->Show(id);
     Frames(3);
   }
-  static bool Shown(const core::Handle<pui::Button>& button) { return button && button->GetNode()->ActiveSelf(); }
+  static bool Shown(const core::Handle<pui::Button>& button) {
+    return button && button->GetNode()->ActiveSelf();
+  }
   static std::string Label(const core::Handle<pui::Button>& button) {
     return button->GetNode()->GetComponentInChildren<pui::Text>(true)->GetText();
   }

@@ -452,14 +452,17 @@ TEST(DataGameTest, HoldInRangeBringsUnreachableValuesToTheNearestSoundOnes) {
        },
        {"CoinUpgradeSpeed", "CoinUpgradePower", "FirePower", "FireSpeed"}},
       // A cannon in use that the player neither owns nor has on trial would be a free cannon.
-      {"a cannon in use neither owned nor on trial", [](DataGame& d) { d.CurrenCanon = 5; },
-       [](const DataGame& d) { EXPECT_EQ(d.CurrenCanon, 0); }, {"CurrenCanon"}},
+      {"a cannon in use neither owned nor on trial",
+       [](DataGame& d) { d.CurrenCanon = 5; },
+       [](const DataGame& d) { EXPECT_EQ(d.CurrenCanon, 0); },
+       {"CurrenCanon"}},
       {"a cannon in use on trial or owned stays",
        [](DataGame& d) {
          d.CurrenCanon = 3;
          d.CannonStatuses[3].NumTry = 1;
        },
-       [](const DataGame& d) { EXPECT_EQ(d.CurrenCanon, 3); }, {}},
+       [](const DataGame& d) { EXPECT_EQ(d.CurrenCanon, 3); },
+       {}},
       // Values a long game does reach stay exactly as they are.
       {"far but reachable values",
        [](DataGame& d) {
