@@ -53,6 +53,14 @@ gameplay::PlayController* Play() {
   return screens ? screens->PlayController.Get() : nullptr;
 }
 
+/// Puts cannon `id` in play, or, before the play stage exists, makes it the one the stage will start with.
+void Equip(int32_t id) {
+  if (gameplay::PlayController* play = Play())
+    play->SetCanon(id);
+  else
+    Data().CurrenCanon = id;
+}
+
 void LogEvent(std::string_view name, int32_t id) {
   if (services::AnalyticsController* analytics = app::GameController::AnalyticsController.Get())
     analytics->LogEvent(name, "id", (float)id);
@@ -271,7 +279,7 @@ void DialogShopCanon::Use() {
   if (!item || !Usable(*item)) return;
   const int32_t id = item->CanonId;
   Hide();
-  if (gameplay::PlayController* play = Play()) play->SetCanon(id);
+  Equip(id);
   LogEvent("use_cannon", id);
 }
 
@@ -310,10 +318,9 @@ void DialogShopCanon::BuyCannonByCoin(int32_t id) {
     status.IsOpen = true;
   }
   Hide();
-  if (gameplay::PlayController* play = Play()) {
-    play->SetCanon(id);
+  Equip(id);
+  if (gameplay::PlayController* play = Play())
     if (MenuUI* menu = play->MenuUI.Get()) menu->UpgradePrice();
-  }
   if (presentation::AudioController* audio = app::GameController::AudioController.Get())
     audio->PlayOneShot(app::DATA_RESOURCES::AUDIO::SUCCESS);
 }

@@ -105,7 +105,7 @@ TEST_F(AddonTest, ARocketBurstsOnItsFirstBallOnTheFieldOrTheBossForMaxSpeedBulle
   const float outside = Field->HorzExtent + 1.2f;
   gameplay::Ball* first = PlaceBall({1.5f, -1.f, 0.f}, 1000);
   gameplay::Ball* behind = PlaceBall({1.5f, 1.5f, 0.f}, 1000);
-  gameplay::Ball* weak = PlaceBall({-1.5f, -1.f, 0.f}, 50);
+  core::Handle<gameplay::Ball> weak = PlaceBall({-1.5f, -1.f, 0.f}, 50);
   gameplay::Ball* beyondWall = PlaceBall({outside, -1.f, 0.f}, 1000);
   auto* boss = MakeBoss({-1.5f, 3.f, 0.f}, 500.f);
   const int32_t splits = Data().NumBallShoot;
@@ -115,12 +115,12 @@ TEST_F(AddonTest, ARocketBurstsOnItsFirstBallOnTheFieldOrTheBossForMaxSpeedBulle
   EXPECT_EQ(Lost(first), damage);
   EXPECT_EQ(Lost(behind), 0.f) << "a rocket bursts on the first ball";
   EXPECT_EQ(Lost(beyondWall), 0.f) << "a ball still outside the walls lets it pass";
-  // The weak ball split; the rocket that killed it went on to nothing, so the boss above is untouched.
+  // The weak ball split; the rocket burst on it, so the boss above is untouched.
   EXPECT_EQ(Data().NumBallShoot, splits + 1);
   EXPECT_EQ(boss->Hearth, 500.f);
   // Survival scores the damage a ball could still take, and 2 for each split: 80 + 0 + 2.
   EXPECT_EQ(HUD->Score, 82) << "rocket damage counts in the survival score";
-  EXPECT_EQ(weak->Hearth, 0.f);
+  EXPECT_FALSE(weak) << "the weak ball split into its coin";
 
   launcher->SpawnRocket({-1.5f, 0.5f, 0.f});
   RunFor(1.f);

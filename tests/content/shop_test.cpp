@@ -106,10 +106,10 @@ TEST_F(ShopTest, EachCannonShowsUseOrBuyAndItsPriceAsItsRecordAllows) {
       {"premium", 4, false, 0, 0, nullptr, "PREMIUM", false, false},
       {"premium, on trial", 3, false, 2, 0, "USE\n(2 time)", "PREMIUM", false, false},
       {"premium, a damaged trial count", 5, false, -3, 0, nullptr, "PREMIUM", false, false},
-      {"cannon 8 before level 20 is cleared", 8, false, 0, 19, nullptr, "15,000", true, true},
-      {"cannon 8 once level 20 is cleared", 8, false, 0, 20, nullptr, "15,000", true, false},
-      {"cannon 9 before level 50", 9, false, 0, 49, nullptr, "40,000", true, true},
-      {"cannon 9 owned is never locked", 9, true, 0, 0, "USE", "40,000", true, false},
+      {"cannon 8 before level 20 is cleared", 8, false, 0, 19, nullptr, "12,000", true, true},
+      {"cannon 8 once level 20 is cleared", 8, false, 0, 20, nullptr, "12,000", true, false},
+      {"cannon 9 before level 50", 9, false, 0, 49, nullptr, "30,000", true, true},
+      {"cannon 9 owned is never locked", 9, true, 0, 0, "USE", "30,000", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
