@@ -3,7 +3,7 @@
 #include "combat/canon.hpp"
 #include "combat/laser_hit.hpp"
 #include "gameplay/ball.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/physics/layer_mask.hpp"
 #include "platform/physics/physics2d.hpp"
 #include "platform/tween/shortcuts.hpp"

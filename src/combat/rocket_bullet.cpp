@@ -6,7 +6,7 @@
 #include "gameplay/ball.hpp"
 #include "gameplay/frame_game.hpp"
 #include "gameplay/play_controller.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/random/random.hpp"
 #include "platform/time/game_time.hpp"
 #include "presentation/effect_controller.hpp"

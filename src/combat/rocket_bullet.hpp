@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/base_controller.hpp"
-#include "platform/core/math.hpp"
+#include "base/base_controller.hpp"
+#include "platform/math/math.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/physics/collider2d.hpp"
@@ -13,7 +13,7 @@ namespace kelvorin::combat {
 /// A rocket of a rocket launcher: flies straight up at a fixed speed, trailing pooled smoke puffs, bursts
 /// on the first ball on the field or boss hit zone it enters (dealing its whole damage there) and goes
 /// back to the pool; one that leaves the top of the field is recycled. It does not seek targets.
-class RocketBullet : public app::BaseController {
+class RocketBullet : public base::BaseController {
  public:
   /// First and middle colour of the smoke puffs (they end white).
   platform::core::Color Color1 = platform::core::Color::FromBytes(255, 196, 72);

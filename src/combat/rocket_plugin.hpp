@@ -1,7 +1,7 @@
 #pragma once
 
 #include "combat/canon_plugin.hpp"
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/templates.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/component.hpp"
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/core/templates.hpp"
 
 namespace kelvorin::combat {

@@ -1,6 +1,6 @@
 #include "combat/smoke_puff.hpp"
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/core/node.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/time/game_time.hpp"

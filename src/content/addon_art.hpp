@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/render/image.hpp"
 
 /// The pictures of the cannons' add-ons, drawn once at start-up: the shoulder pods that tell a rocket

@@ -14,7 +14,7 @@
 #include "content/addon_art.hpp"
 #include "content/combat_art.hpp"
 #include "content/combat_content.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/physics/collider2d.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/core/node.hpp"
 
 namespace kelvorin::combat {

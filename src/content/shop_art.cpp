@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/sprite.hpp"
 

@@ -11,7 +11,7 @@
 #include "content/shell_content.hpp"
 #include "content/shop_art.hpp"
 #include "platform/anim/skeleton_graphic.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/ui/image.hpp"

@@ -1,7 +1,7 @@
 #include "ui/canon_item.hpp"
 
 #include "combat/bullet_ui.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/time/game_time.hpp"
 #include "platform/tween/shortcuts.hpp"
 #include "platform/ui/image.hpp"

@@ -2,13 +2,15 @@
 
 #include <string>
 
-#include "app/data_resources.hpp"
-#include "app/game_controller.hpp"
-#include "app/screen_manager.hpp"
+#include "base/data_resources.hpp"
+#include "base/game_state.hpp"
+#include "base/provided.hpp"
+#include "base/screen_links.hpp"
+#include "base/shared_controllers.hpp"
 #include "gameplay/play_controller.hpp"
 #include "platform/app/json.hpp"
 #include "platform/app/state_providers.hpp"
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/log/log.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_rect.hpp"
@@ -49,8 +51,9 @@ const record::CannonStatus* StatusOf(int32_t id) {
 }
 
 gameplay::PlayController* Play() {
-  app::ScreenManager* screens = app::GameController::ScreenManager.Get();
-  return screens ? screens->PlayController.Get() : nullptr;
+  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
+    if (gameplay::PlayController* play = screens->PlayController()) return play;
+  return base::GameState::PlayController();
 }
 
 /// Puts cannon `id` in play, or, before the play stage exists, makes it the one the stage will start with.
@@ -62,7 +65,7 @@ void Equip(int32_t id) {
 }
 
 void LogEvent(std::string_view name, int32_t id) {
-  if (services::AnalyticsController* analytics = app::GameController::AnalyticsController.Get())
+  if (services::AnalyticsController* analytics = base::SharedControllers::AnalyticsController.Get())
     analytics->LogEvent(name, "id", (float)id);
 }
 
@@ -160,12 +163,12 @@ void DialogShopCanon::OnStart() {
         if (self) self->UpdateScale();
       });
   }
-  app::BindClick(ButtonUse, this, &DialogShopCanon::Use);
+  base::BindClick(ButtonUse, this, &DialogShopCanon::Use);
   if (pui::Button* back = ButtonBack.Get())
     back->OnClick.AddListener([self] {
       if (self) self->Hide();
     });
-  app::BindClick(ButtonBuy, this, &DialogShopCanon::Buy);
+  base::BindClick(ButtonBuy, this, &DialogShopCanon::Buy);
   if (pui::Button* next = ButtonNext.Get())
     next->OnClick.AddListener([self] {
       if (pui::ScrollSnap* snap = self ? self->PageSnap.Get() : nullptr) snap->NextScreen();
@@ -290,7 +293,7 @@ void DialogShopCanon::Buy() {
   if (CanonItem::IsLevelLocked(id)) {
     ShowHint(LockHint(id));
   } else if (item->IsPremium) {
-    DialogManager* dialogs = app::GameController::DialogManager.Get();
+    DialogManager* dialogs = base::SharedControllers::DialogManager.Get();
     if (FeatureNotOpen* notice = dialogs ? dialogs->FeatureNotOpen() : nullptr) notice->ShowNotOpen();
   } else {
     BuyCannonByCoin(id);
@@ -321,8 +324,8 @@ void DialogShopCanon::BuyCannonByCoin(int32_t id) {
   Equip(id);
   if (gameplay::PlayController* play = Play())
     if (MenuUI* menu = play->MenuUI.Get()) menu->UpgradePrice();
-  if (presentation::AudioController* audio = app::GameController::AudioController.Get())
-    audio->PlayOneShot(app::DATA_RESOURCES::AUDIO::SUCCESS);
+  if (presentation::AudioController* audio = base::SharedControllers::AudioController.Get())
+    audio->PlayOneShot(base::DATA_RESOURCES::AUDIO::SUCCESS);
 }
 
 void DialogShopCanon::OnUpdate() {

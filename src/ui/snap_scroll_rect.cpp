@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/core/mathf.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_tweens.hpp"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/core/math.hpp"
+#include "platform/math/math.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/scroll_rect.hpp"
 

@@ -13,6 +13,7 @@
 #include "platform/core/scene.hpp"
 #include "program_runner.hpp"
 #include "record/preference.hpp"
+#include "standins/standin_setup.hpp"
 #include "ui/dialog_manager.hpp"
 
 namespace kelvorin::testing {
@@ -34,7 +35,7 @@ class RunningGameTest : public TempFolderTest {
     options.NowTicks = 638000000000000000;
     options.GameFlags.emplace_back("--events", (dir / "events.jsonl").string());
     app = std::make_unique<platform::app::Application>(options);
-    content::InstallGame(*app);
+    content::InstallGame(*app, standins::InstallServices);
     ASSERT_TRUE(app->Start());
     auto onMenu = [] { return Play() && Play()->GameStatus == gameplay::PlayController::Game_Status::START; };
     for (int i = 0; i < 600 && !onMenu(); ++i) app->Step();
