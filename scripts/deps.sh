@@ -5,6 +5,7 @@ kelvorin_packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libbox2d-dev libpugixml-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  gnuplot-nox
 )
 # What the suite needs besides: a virtual display with a small window manager for the window tests, the
 # validators of the desktop entry and the AppStream file, and dpkg-shlibdeps for the package's dependencies.

@@ -155,5 +155,48 @@ TEST_F(OptionsTest, PrefsCommandKeepsItsWords) {
   EXPECT_EQ(o->Mode, ProgramMode::Help);
 }
 
+TEST_F(OptionsTest, ARegisteredCommandTakesEveryWordAfterItsName) {
+  Options::RegisterCommand("balance", "balance [--levels A-B]", [](const Options&) { return 0; });
+  std::optional<Options> o = Parse({"--headless", "balance", "--levels", "1-3", "--seed", "x"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->Mode, ProgramMode::Command);
+  EXPECT_EQ(o->CommandName, "balance");
+  EXPECT_EQ(o->CommandArgs, (std::vector<std::string>{"--levels", "1-3", "--seed", "x"}));
+  EXPECT_NE(Options::FindCommand("balance"), nullptr);
+  EXPECT_EQ(Options::FindCommand("prefs"), nullptr);
+  EXPECT_NE(Options::Usage().find("kelvorin balance [--levels A-B]"), std::string::npos);
+}
+
+TEST_F(OptionsTest, AReplayRefusesWhatItSetsItselfAndTheFlagsThatDriveInput) {
+  Options::RegisterFlag("--ads", true, nullptr, "", "MODE", FlagUse::Play);
+  Options::RegisterFlag("--bot", false, nullptr, "", "", FlagUse::Driver);
+  Options::RegisterFlag("--events", true, nullptr, "", "FILE");
+  std::string error;
+  std::optional<Options> o =
+      Parse({"--replay", "r", "--headless", "--events", "e", "--screenshot", "s"}, &error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->ReplayFile, "r");
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--replay", "r", "--seed", "1"}, "--seed: the replay sets it"},
+      {{"--now", "5", "--replay", "r"}, "--now: the replay sets it"},
+      {{"--replay", "r", "--safe-area", "1,2,3,4"}, "--safe-area: the replay sets it"},
+      {{"--replay", "r", "--ads", "skip"}, "--ads: the replay sets it"},
+      {{"--replay", "r", "--bot"}, "--bot: a replay plays the recorded input"},
+      {{"--replay", "r", "--record", "s"}, "--record: cannot record while replaying"},
+      {{"--replay="}, "--replay: needs a file name"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Parse(c.args, &error)) << c.says;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+  EXPECT_EQ(Options::UseOf("--ads"), FlagUse::Play);
+  EXPECT_EQ(Options::UseOf("--unknown"), FlagUse::Output);
+  EXPECT_EQ(Options::CheckGameFlag("--bot", "1"), "takes no value");
+  EXPECT_EQ(Options::CheckGameFlag("--nope", ""), "is not a flag of this program");
+}
+
 }  // namespace
 }  // namespace kelvorin::platform::app

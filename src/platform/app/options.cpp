@@ -25,6 +25,17 @@ std::vector<GameFlagSpec>& GameFlagSpecs() {
   return entries;
 }
 
+struct CommandSpec {
+  std::string Name;
+  std::string Synopsis;
+  CommandHandler Handler;
+};
+
+std::vector<CommandSpec>& Commands() {
+  static std::vector<CommandSpec> commands;
+  return commands;
+}
+
 const GameFlagSpec* FindGameFlag(std::string_view name) {
   for (const GameFlagSpec& s : GameFlagSpecs())
     if (s.Name == name) return &s;
@@ -77,6 +88,15 @@ class OptionsParser {
       const std::string& word = _args[_i++];
       if (_options.Mode == ProgramMode::Prefs) {
         if (!PrefsWord(word)) return std::nullopt;
+        continue;
+      }
+      if (_options.Mode == ProgramMode::Command) {
+        _options.CommandArgs.push_back(word);
+        continue;
+      }
+      if (Options::FindCommand(word)) {
+        _options.Mode = ProgramMode::Command;
+        _options.CommandName = word;
         continue;
       }
       if (word == "prefs") {
@@ -326,8 +346,24 @@ std::string Options::CheckGameFlag(std::string_view name, std::string_view value
   return spec->Handler ? spec->Handler(value) : std::string();
 }
 
+void Options::RegisterCommand(std::string name, std::string synopsis, CommandHandler handler) {
+  for (CommandSpec& c : Commands())
+    if (c.Name == name) {
+      c = {std::move(name), std::move(synopsis), std::move(handler)};
+      return;
+    }
+  Commands().push_back({std::move(name), std::move(synopsis), std::move(handler)});
+}
+
+const CommandHandler* Options::FindCommand(std::string_view name) {
+  for (const CommandSpec& c : Commands())
+    if (c.Name == name) return &c.Handler;
+  return nullptr;
+}
+
 void Options::ClearRegisteredFlags() {
   GameFlagSpecs().clear();
+  Commands().clear();
 }
 
 std::vector<FlagDoc> Options::Flags() {
@@ -340,10 +376,12 @@ std::vector<FlagDoc> Options::Flags() {
 }
 
 const std::vector<std::string>& Options::SynopsisLines() {
-  static const std::vector<std::string> lines{
+  static std::vector<std::string> lines;
+  lines = {
       "kelvorin [flags]",
       "kelvorin [--save-dir DIR] prefs list | get KEY | set KEY VALUE | delete KEY",
   };
+  for (const CommandSpec& c : Commands()) lines.push_back("kelvorin " + c.Synopsis);
   return lines;
 }
 

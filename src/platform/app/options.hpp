@@ -31,7 +31,7 @@ struct SafeAreaInsets {
 };
 
 /// What the program was asked to do.
-enum class ProgramMode : uint8_t { Run, Prefs, Help, Version };
+enum class ProgramMode : uint8_t { Run, Prefs, Help, Version, Command };
 
 /// What a game flag is to a recorded run.
 enum class FlagUse : uint8_t {
@@ -44,6 +44,10 @@ enum class FlagUse : uint8_t {
   /// input is the recording's.
   Driver,
 };
+
+struct Options;
+/// Runs a command of the program's own (see Options::RegisterCommand) and returns the exit code.
+using CommandHandler = std::function<int(const Options& options)>;
 
 /// Checks and takes a flag's value (empty for a switch). Returns an empty string when the value is good,
 /// else what is wrong with it ("must be a whole number"); the parse then fails naming the flag.
@@ -102,6 +106,9 @@ struct Options {
 
   /// The words after "prefs".
   std::vector<std::string> PrefsArgs;
+  /// A registered command and the words after its name.
+  std::string CommandName;
+  std::vector<std::string> CommandArgs;
 
   /// The game's flags as given, in order: name (with its dashes) and value ("" for a switch).
   std::vector<std::pair<std::string, std::string>> GameFlags;
@@ -120,12 +127,17 @@ struct Options {
   /// `use` says whether a replay records it (see FlagUse).
   static void RegisterFlag(std::string name, bool takesValue, FlagHandler handler, std::string help = "",
                            std::string valueName = "VALUE", FlagUse use = FlagUse::Output);
+  /// Adds a command of the program's own: `kelvorin NAME WORDS...` runs `handler` with the words in
+  /// CommandArgs instead of the game. `synopsis` is its usage line ("balance [--levels A-B] ...").
+  static void RegisterCommand(std::string name, std::string synopsis, CommandHandler handler);
+  /// The handler of the registered command `name`, or nullptr.
+  static const CommandHandler* FindCommand(std::string_view name);
   /// How the registered game flag `name` is used; Output for a flag not registered.
   static FlagUse UseOf(std::string_view name);
   /// Checks `value` for the registered game flag `name` as the command line would; empty when it is good,
   /// else what is wrong (replays check their recorded flags with it).
   static std::string CheckGameFlag(std::string_view name, std::string_view value);
-  /// Forgets the game's flags (tests).
+  /// Forgets the game's flags and commands (tests).
   static void ClearRegisteredFlags();
   /// The usage text: the synopsis, the engine's flags, then the game's.
   static std::string Usage();

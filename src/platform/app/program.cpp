@@ -61,6 +61,8 @@ int RunProgram(int argc, char** argv, const std::function<void(Application&)>& i
     case ProgramMode::Prefs:
       prefs::Prefs::SetDefaultFolder(options->ResolveSaveDir());
       return prefs::RunPrefsCommand(prefs::Prefs::Default(), options->PrefsArgs, std::cout, std::cerr);
+    case ProgramMode::Command:
+      return (*Options::FindCommand(options->CommandName))(*options);
     case ProgramMode::Run:
       break;
   }
