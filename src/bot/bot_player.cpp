@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <ostream>
 
 #include "app/game_controller.hpp"
@@ -14,8 +16,10 @@
 #include "gameplay/frame_game.hpp"
 #include "gameplay/play_controller.hpp"
 #include "gameplay/play_ui.hpp"
+#include "platform/app/application.hpp"
 #include "platform/app/json.hpp"
 #include "platform/app/node_query.hpp"
+#include "platform/app/replay_recorder.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
 #include "platform/log/log.hpp"
@@ -109,6 +113,10 @@ std::string BotRunReport::ToJson() const {
   j.Set("fireSpeed", FireSpeed);
   // Tenths added up in float drift (2.3999999): shown to the thousandth.
   j.Set("firePower", Json(std::round((double)FirePower * 1000.0) / 1000.0));
+  j.Set("speedPrice", SpeedPrice);
+  j.Set("powerPrice", PowerPrice);
+  j.Set("boss", Boss);
+  j.Set("hitPoints", HitPoints);
   return j.Dump();
 }
 
@@ -116,6 +124,7 @@ BotPlayer::BotPlayer(BotOptions options, std::ostream& out, std::function<void()
     : _options(options), _out(out), _quit(std::move(quit)) {
   _seen.reserve(16);
   _scratch.reserve(8);
+  _counted.reserve(1024);
   _field.Balls.reserve(64);
   _field.Bombs.reserve(16);
   _field.Coins.reserve(64);
@@ -303,6 +312,10 @@ void BotPlayer::BeginRun(gameplay::PlayController& play) {
   _report.Level = gameplay::PlayController::CurrentLevelIndex() + 1;
   _report.FireSpeed = data.FireSpeed;
   _report.FirePower = data.FirePower;
+  _report.SpeedPrice = ui::MenuUI::PriceOf(data.CoinUpgradeSpeed);
+  _report.PowerPrice = ui::MenuUI::PriceOf(data.CoinUpgradePower);
+  _report.Boss = play.BossFighting;
+  _counted.clear();
   _coinAtStart = data.Coin;
   _startFrame = platform::time::Time::frameCount();
   _runOpen = true;
@@ -313,10 +326,49 @@ void BotPlayer::FinishReport(gameplay::PlayController&) {
   _report.CoinsPaid = Data().Coin - _coinAtStart;
   _out << _report.ToJson() << std::endl;
   ++_runsReported;
-  if (_options.Runs > 0 && _runsReported >= _options.Runs && !_quitSent) {
+  WriteBookmark();
+  if (ReportEndsTheProgram() && !_quitSent) {
     _quitSent = true;
     if (_quit) _quit();
   }
+}
+
+bool BotPlayer::ReportEndsTheProgram() {
+  const bool cleared = _report.Result == "clear";
+  if (_report.Mode == "level") {
+    if (cleared) {
+      _tries = 0;
+    } else if (_report.Level == _triesLevel) {
+      ++_tries;
+    } else {
+      _triesLevel = _report.Level;
+      _tries = 1;
+    }
+  }
+  if (_options.Runs > 0 && _runsReported >= _options.Runs) return true;
+  if (_options.UntilLevel > 0 && cleared && _report.Level >= _options.UntilLevel) return true;
+  return _options.MaxTries > 0 && _tries >= _options.MaxTries;
+}
+
+void BotPlayer::WriteBookmark() {
+  platform::app::Application* application = platform::app::Application::Current();
+  platform::app::ReplayRecorder* recorder = application ? application->Recorder() : nullptr;
+  if (_options.RecordDir.empty() || !recorder) return;
+  // The report is written before this frame runs; the bookmark plays it too.
+  const int64_t to = application->FramesRun() + 1;
+  char name[32];
+  std::snprintf(name, sizeof name, "run-%04lld.replay", (long long)_runsReported);
+  std::string error;
+  if (!recorder->Bookmark(std::filesystem::path(_options.RecordDir) / name, _bookmarkFrom, to, error))
+    platform::log::Error("bot: the replay " + std::string(name) + " " + error);
+  _bookmarkFrom = to;
+}
+
+void BotPlayer::CountHitPoints(const core::Object& object, int64_t hitPoints) {
+  const core::ObjectId id = object.Id();
+  if (std::find(_counted.begin(), _counted.end(), id) != _counted.end()) return;
+  _counted.push_back(id);
+  _report.HitPoints += hitPoints;
 }
 
 bool BotPlayer::ReadField(gameplay::PlayController& play) {
@@ -359,6 +411,7 @@ bool BotPlayer::ReadField(gameplay::PlayController& play) {
     b.Radius = ball->WorldRadius();
     b.Size = ball->Size;
     b.Hearth = ball->Hearth;
+    CountHitPoints(*ball, ball->OrigilHearth);
     const physics::Rigidbody2D* body = ball->Body.Get();
     const bool falling = body && !body->IsKinematic() && body->GravityScale() > 0.f;
     b.Live = falling && !ball->IsPaused() && ball->OnFrameGame();
@@ -395,8 +448,10 @@ bool BotPlayer::ReadField(gameplay::PlayController& play) {
     if (const gameplay::Coin* coin = handle.Get()) f.Coins.push_back(coin->GetNode()->Position().xy());
 
   f.Boss.reset();
-  if (const combat::Boss* boss = frame->Boss.Get())
+  if (const combat::Boss* boss = frame->Boss.Get()) {
+    CountHitPoints(*boss, boss->OrigilHearth);
     if (!boss->Dying()) f.Boss = boss->GetNode()->Position().xy();
+  }
   return true;
 }
 

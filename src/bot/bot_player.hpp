@@ -22,6 +22,13 @@ struct BotOptions {
   bool Videos = false;
   /// End the program after this many runs; 0 plays on.
   int64_t Runs = 0;
+  /// End the program once a run of this level (1-based) or a later one is cleared; 0 plays on.
+  int32_t UntilLevel = 0;
+  /// End the program after this many runs of one level in a row that did not clear it; 0 plays on.
+  int32_t MaxTries = 0;
+  /// When set, the run is being recorded into this folder's "session.replay", and each run's report also
+  /// writes "run-NNNN.replay" beside it: a bookmark that plays the session from the end of the run before.
+  std::string RecordDir;
   /// When set, a picture of each kind of dialog or screen the bot meets, the first time it answers one
   /// ("DialogGameOver.png"), and of the first run and the first boss fight a few seconds in ("play.png",
   /// "boss.png"), go to this folder.
@@ -46,9 +53,15 @@ struct BotRunReport {
   float PlaySeconds = 0.f;
   /// Frames from the start of the run to its result.
   int64_t Frames = 0;
-  /// The upgrades the run started with.
+  /// The upgrades the run started with, and the prices of the next ones.
   int32_t FireSpeed = 0;
   float FirePower = 0.f;
+  int32_t SpeedPrice = 0;
+  int32_t PowerPrice = 0;
+  /// A boss fight.
+  bool Boss = false;
+  /// Hit points of every ball (and boss) that came onto the field during the run, at their start.
+  int64_t HitPoints = 0;
 
   std::string ToJson() const;
 };
@@ -99,6 +112,11 @@ class BotPlayer {
   void FinishReport(gameplay::PlayController& play);
   /// Fills _field from the play stage.
   bool ReadField(gameplay::PlayController& play);
+  /// Adds the hit points of `object` to the run's the first time it is seen.
+  void CountHitPoints(const platform::core::Object& object, int64_t hitPoints);
+  /// Whether the report just written ends the program (UntilLevel, MaxTries, Runs).
+  bool ReportEndsTheProgram();
+  void WriteBookmark();
   /// Design x of a world x.
   static float ScreenX(float worldX);
 
@@ -139,6 +157,13 @@ class BotPlayer {
   int64_t _startFrame = 0;
   int64_t _runsReported = 0;
   bool _quitSent = false;
+  /// Objects whose hit points this run counted.
+  std::vector<platform::core::ObjectId> _counted;
+  /// The level of the last runs in a row that did not clear it, and how many.
+  int32_t _triesLevel = 0;
+  int32_t _tries = 0;
+  /// Where the next run's bookmark starts (the frame after the last report).
+  int64_t _bookmarkFrom = 0;
   std::vector<platform::core::Node*> _scratch;
   std::vector<std::string> _shotsTaken;
   /// Saves the last drawn frame as ShotsDir/NAME.png, once per name.

@@ -1,10 +1,12 @@
 #include "bot/bot_setup.hpp"
 
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "bot/bot_player.hpp"
 #include "platform/core/frame.hpp"
@@ -45,6 +47,16 @@ void RegisterBotFlags() {
                    : std::string("must be a whole number of at least 1, got \"") + std::string(value) + "\"";
       },
       "with --bot: end the program after N runs", "N");
+  auto count = [](std::string_view value) {
+    return ParseRuns(value) && *ParseRuns(value) <= 1000000
+               ? std::string()
+               : std::string("must be a whole number from 1 to 1000000, got \"") + std::string(value) + "\"";
+  };
+  papp::Options::RegisterFlag("--bot-until-level", true, count,
+                              "with --bot: end the program once a run of level N or above is cleared", "N");
+  papp::Options::RegisterFlag(
+      "--bot-tries", true, count,
+      "with --bot: end the program after N runs in a row that do not clear their level", "N");
 }
 
 void InstallBot(papp::Application& application) {
@@ -54,6 +66,18 @@ void InstallBot(papp::Application& application) {
   bot.Videos = options.HasGameFlag("--bot-videos");
   bot.ShotsDir = options.GameFlag("--bot-shots").value_or("");
   if (std::optional<std::string> runs = options.GameFlag("--runs")) bot.Runs = ParseRuns(*runs).value_or(0);
+  if (std::optional<std::string> level = options.GameFlag("--bot-until-level"))
+    bot.UntilLevel = (int32_t)ParseRuns(*level).value_or(0);
+  if (std::optional<std::string> tries = options.GameFlag("--bot-tries"))
+    bot.MaxTries = (int32_t)ParseRuns(*tries).value_or(0);
+  if (!options.RecordFile.empty()) {
+    // With the autoplayer --record names a folder: the whole session goes into one recording there, and
+    // each run gets a bookmark into it.
+    bot.RecordDir = options.RecordFile.string();
+    std::error_code ec;
+    std::filesystem::create_directories(options.RecordFile, ec);
+    application.SetRecordFile(options.RecordFile / "session.replay");
+  }
   application.OnStart([&application, bot] {
     auto player = std::make_shared<BotPlayer>(bot, std::cout, [&application] { application.Quit(0); });
     // Just before the input phase (after the physics steps), so what it decides reaches the game in this

@@ -13,10 +13,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kelvorin::platform::app::Json;
 using kelvorin::testing::Quote;
 using kelvorin::testing::Result;
 using kelvorin::testing::RunGame;
-using kelvorin::platform::app::Json;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -76,6 +76,28 @@ TEST_F(BotProgramTest, RunsNeedsAPositiveCount) {
   Result r = Run("bad", "--headless --no-render --bot --runs 0");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("--runs"), std::string::npos) << r.err;
+}
+
+TEST_F(BotProgramTest, RecordedRunsReplayOneByOne) {
+  // With the autoplayer --record names a folder: one recording of the session and a bookmark a run.
+  const fs::path rec = dir / "rec";
+  Result played = Run("save",
+                      "--headless --no-render --bot --runs 2 --seed 7 --now 638000000000000000 "
+                      "--seconds 240 --record " +
+                          Quote(rec.string()));
+  ASSERT_EQ(played.code, 0) << played.err;
+  ASSERT_EQ(Lines(played.out).size(), 2u);
+  for (const char* name : {"session.replay", "run-0001.replay", "run-0002.replay"})
+    EXPECT_TRUE(fs::exists(rec / name)) << name;
+  EXPECT_NE(kelvorin::testing::ReadFile(rec / "run-0002.replay").find("\nsession session.replay\nwatch "),
+            std::string::npos);
+
+  for (const char* name : {"run-0001.replay", "run-0002.replay"}) {
+    Result replayed =
+        RunGame("--headless --no-render --replay " + Quote((rec / name).string()), dir / "replay.err");
+    EXPECT_EQ(replayed.code, 0) << name << ": " << replayed.err;
+    EXPECT_NE(replayed.out.find("checks of the play state matched"), std::string::npos) << replayed.out;
+  }
 }
 
 }  // namespace
