@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <system_error>
 
 extern char** environ;
 
@@ -163,6 +164,8 @@ bool BalancePlots::Draw(const std::filesystem::path& dir, std::string& error) {
     error = "gnuplot failed on " + (dir / "plots.gp").string() + "; see " + (dir / "plots.log").string();
     return false;
   }
+  std::error_code ec;
+  std::filesystem::remove(dir / "plots.log", ec);
   return true;
 }
 
