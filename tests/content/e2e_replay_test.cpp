@@ -178,11 +178,13 @@ TEST_F(ReplayProgramTest, BadForeignOrCutReplaysAreRefusedAndACrashedOnePlaysToW
 }
 
 TEST_F(ReplayProgramTest, ABotRunReplaysIdentically) {
+  // With the autoplayer --record names a folder, which holds the session's recording.
   Result recorded = Run("--headless --no-render --bot --runs 1 --seed 5 " + std::string(kNow) +
-                        " --save-dir " + Path("save") + " --seconds 240 --record " + Path("bot.replay"));
+                        " --save-dir " + Path("save") + " --seconds 240 --record " + Path("bot"));
   ASSERT_EQ(recorded.code, 0) << recorded.err;
-  EXPECT_EQ(ReadFile(dir / "bot.replay").find("flag --bot"), std::string::npos) << "the autoplayer is input";
-  Result replayed = Replay("bot.replay");
+  EXPECT_EQ(ReadFile(dir / "bot" / "session.replay").find("flag --bot"), std::string::npos)
+      << "the autoplayer is input";
+  Result replayed = Replay("bot/session.replay");
   EXPECT_EQ(replayed.code, 0) << replayed.err;
   EXPECT_TRUE(replayed.out.find("{\"run\"") == std::string::npos) << "the autoplayer does not play a replay";
   EXPECT_NE(replayed.out.find("checks of the play state matched"), std::string::npos) << replayed.out;
