@@ -33,6 +33,19 @@ platform::app::ManualPageText GameManualText() {
            "pauses; in a dialog the south button is its main button and the east button (B) or Back its way "
            "back. Controllers may be plugged in and out at any time.",
        }},
+      {"Balance report",
+       {
+           "kelvorin balance lets the autoplayer climb the levels from a new record on several seeds, each "
+           "path in headless runs of the game, and writes every run, a summary by level and plots of the win "
+           "rate, the tries to clear, the coins against the upgrade prices and the hit points against the "
+           "damage per second (drawn by gnuplot).",
+           "--levels	A-B: the levels reported (default 1-40); every path climbs from level 1.",
+           "--seeds	N: the paths, one per seed from 1 to N (default 8).",
+           "--out	DIR: the folder of runs.csv, summary.csv, summary.md and the plots (default "
+           "balance).",
+           "--max-tries	N: the tries after which a path gives a level up and goes on past it (default 200).",
+           "--jobs	N: the games played at once (default one per processor).",
+       }},
       {"Files",
        {
            "~/.local/share/Kelvorin/kelvorin/\tThe save folder (under $XDG_DATA_HOME when set), or the one "
