@@ -6,6 +6,7 @@
 #include "gameplay/play_controller.hpp"
 #include "platform/log/log.hpp"
 #include "platform/time/game_time.hpp"
+#include "presentation/effect_controller.hpp"
 #include "presentation/vemo_pool.hpp"
 
 namespace kelvorin::combat {
@@ -33,6 +34,9 @@ void RocketPlugin::OnCreate() {
     presentation::VemoPool::Preload(rocket->Dust2, field->GetNode(), PreloadPuffs);
   }
   if (sample) presentation::VemoPool::Despawn(sample);
+  // And as many blasts, one for each rocket that may burst at once.
+  if (presentation::EffectController* effects = play->EffectController.Get())
+    presentation::VemoPool::Preload(effects->RocketEffect, effects->GetNode(), PreloadRockets);
 }
 
 void RocketPlugin::OnUpdate() {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "combat/canon_plugin.hpp"
-#include "platform/math/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::combat {
 
@@ -35,7 +35,8 @@ class RocketPlugin : public CanonPlugin {
 
   float Time() const { return _time; }
 
-  /// Rockets made ready in the pool when the launcher first runs, and puffs of each kind.
+  /// Rockets (and their blasts) made ready in the pools when the launcher first runs, and puffs of each
+  /// kind.
   static constexpr int32_t PreloadRockets = 4;
   static constexpr int32_t PreloadPuffs = 32;
 

@@ -142,8 +142,10 @@ void EffectController::StartRocketEff(Vec3 position) {
   if (auto* audio = base::SharedControllers::AudioController.Get())
     audio->PlayOneShot(base::DATA_RESOURCES::AUDIO::ROCKET);
   if (!RocketEffect) return;
-  Node* node = RocketEffect.Instantiate(position, GetNode());
+  // A rocket cannon bursts a rocket or two a second: the blasts come from the pool and go back to it.
+  Node* node = VemoPool::Spawn(RocketEffect, GetNode());
   if (!node) return;
+  node->SetPosition(position);
   float scale = Random::Range(0.5f, 1.f);
   node->SetLocalScale({scale, scale, scale});
 }

@@ -190,11 +190,11 @@ TEST_F(EffectContentTest, EveryEffectTemplateShowsSomethingAndEndsItself) {
   }
 
   Frames(121);  // 2 s: longer than any effect
-  // Dust and drops wait inactive in their pools; everything else is gone.
+  // Dust, drops and the rocket blast wait inactive in their pools; everything else is gone.
   size_t showing = 0;
   for (size_t i = 0; i < effects->ChildCount(); ++i) showing += effects->Child(i)->ActiveSelf() ? 1 : 0;
   EXPECT_EQ(showing, 0u);
-  EXPECT_EQ(effects->ChildCount(), 4u) << "the dust and three drops, pooled";
+  EXPECT_EQ(effects->ChildCount(), 5u) << "the dust, three drops and the rocket blast, pooled";
   EXPECT_FALSE(coinText);
 }
 
