@@ -120,7 +120,7 @@ std::string BotRunReport::ToJson() const {
   return j.Dump();
 }
 
-BotPlayer::BotPlayer(BotOptions options, std::ostream& out, std::function<void()> quit)
+BotPlayer::BotPlayer(BotOptions options, std::ostream& out, std::function<void(int exitCode)> quit)
     : _options(options), _out(out), _quit(std::move(quit)) {
   _seen.reserve(16);
   _scratch.reserve(8);
@@ -176,8 +176,14 @@ void BotPlayer::Shot(const std::string& name) {
     return;
   _shotsTaken.push_back(name);
   const std::string file = _options.ShotsDir + "/" + name + ".png";
-  if (!platform::render::Renderer::Instance().SaveScreenshot(file))
-    platform::log::Error("bot: could not write " + file);
+  std::string error;
+  if (platform::render::Renderer::Instance().SaveScreenshot(file, error)) return;
+  // The pictures were asked for: a run that cannot write them has failed.
+  platform::log::Alert("the picture " + file + " could not be written (" + error + ")");
+  if (_quit && !_quitSent) {
+    _quitSent = true;
+    _quit(1);
+  }
 }
 
 // ---- overlays and dialogs ----
@@ -329,7 +335,7 @@ void BotPlayer::FinishReport(gameplay::PlayController&) {
   WriteBookmark();
   if (ReportEndsTheProgram() && !_quitSent) {
     _quitSent = true;
-    if (_quit) _quit();
+    if (_quit) _quit(0);
   }
 }
 

@@ -81,8 +81,9 @@ class BotPlayer {
   /// Where the finger rests on the play area, in design pixels from the top.
   static constexpr float FingerY = 620.f;
 
-  /// Reports go to `out`; `quit` is called once the asked number of runs has been reported.
-  BotPlayer(BotOptions options, std::ostream& out, std::function<void()> quit);
+  /// Reports go to `out`; `quit` is called once, with 0 when the asked number of runs has been reported,
+  /// or with 1 when a picture asked for could not be written.
+  BotPlayer(BotOptions options, std::ostream& out, std::function<void(int exitCode)> quit);
 
   /// Reads the game and queues this frame's pointer input. Call once a frame before the input phase.
   void BeforeFrame();
@@ -122,7 +123,7 @@ class BotPlayer {
 
   BotOptions _options;
   std::ostream& _out;
-  std::function<void()> _quit;
+  std::function<void(int exitCode)> _quit;
   BotSteering _steering;
   BotField _field;
   BotAim _aim;

@@ -10,6 +10,7 @@
 
 #include "bot/bot_player.hpp"
 #include "platform/core/frame.hpp"
+#include "platform/log/log.hpp"
 
 namespace kelvorin::bot {
 
@@ -33,12 +34,13 @@ void RegisterBotFlags() {
       "", papp::FlagUse::Driver);
   papp::Options::RegisterFlag(
       "--bot-videos", false, [](std::string_view) { return std::string(); },
-      "the autoplayer takes the video in dialogs that offer one");
+      "with --bot: the autoplayer takes the video in dialogs that offer one", "VALUE", papp::FlagUse::Output,
+      "--bot");
   papp::Options::RegisterFlag(
       "--bot-shots", true,
       [](std::string_view value) { return value.empty() ? std::string("needs a folder") : std::string(); },
       "with --bot: a picture of each dialog it meets (the first time) and of its first run and boss fight",
-      "DIR");
+      "DIR", papp::FlagUse::Output, "--bot");
   papp::Options::RegisterFlag(
       "--runs", true,
       [](std::string_view value) {
@@ -46,17 +48,19 @@ void RegisterBotFlags() {
                    ? std::string()
                    : std::string("must be a whole number of at least 1, got \"") + std::string(value) + "\"";
       },
-      "with --bot: end the program after N runs", "N");
+      "with --bot: end the program after N runs", "N", papp::FlagUse::Output, "--bot");
   auto count = [](std::string_view value) {
     return ParseRuns(value) && *ParseRuns(value) <= 1000000
                ? std::string()
                : std::string("must be a whole number from 1 to 1000000, got \"") + std::string(value) + "\"";
   };
   papp::Options::RegisterFlag("--bot-until-level", true, count,
-                              "with --bot: end the program once a run of level N or above is cleared", "N");
+                              "with --bot: end the program once a run of level N or above is cleared", "N",
+                              papp::FlagUse::Output, "--bot");
   papp::Options::RegisterFlag(
       "--bot-tries", true, count,
-      "with --bot: end the program after N runs in a row that do not clear their level", "N");
+      "with --bot: end the program after N runs in a row that do not clear their level", "N",
+      papp::FlagUse::Output, "--bot");
 }
 
 void InstallBot(papp::Application& application) {
@@ -79,7 +83,20 @@ void InstallBot(papp::Application& application) {
     application.SetRecordFile(options.RecordFile / "session.replay");
   }
   application.OnStart([&application, bot] {
-    auto player = std::make_shared<BotPlayer>(bot, std::cout, [&application] { application.Quit(0); });
+    if (!bot.ShotsDir.empty()) {
+      // The pictures' folder is made when missing; one that cannot be is a failed run before it starts.
+      std::error_code ec;
+      std::filesystem::create_directories(bot.ShotsDir, ec);
+      if (!std::filesystem::is_directory(bot.ShotsDir, ec)) {
+        platform::log::Alert(
+            "--bot-shots: the folder " + bot.ShotsDir + " " +
+            (std::filesystem::exists(bot.ShotsDir, ec) ? "is not a folder" : "cannot be created"));
+        application.Quit(1);
+        return;
+      }
+    }
+    auto player =
+        std::make_shared<BotPlayer>(bot, std::cout, [&application](int code) { application.Quit(code); });
     // Just before the input phase (after the physics steps), so what it decides reaches the game in this
     // frame's input. The application puts its hooks back when it shuts down, and this one goes with them.
     platform::core::FrameHooks& hooks = platform::core::FrameRunner::Hooks();

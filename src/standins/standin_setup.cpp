@@ -4,6 +4,8 @@
 
 #include "platform/app/json.hpp"
 #include "platform/app/state_providers.hpp"
+#include "platform/bridge/event_log.hpp"
+#include "platform/log/log.hpp"
 #include "record/preference.hpp"
 #include "services/ads_manager.hpp"
 #include "services/config_values.hpp"
@@ -95,7 +97,13 @@ void InstallServices(papp::Application& application) {
   application.OnStart([&application] {
     const papp::Options& options = application.GetOptions();
     bool windowed = options.PlaysWindowed();
-    InstallDesktopStandIns(OptionsFrom(options), windowed, services::ConfigValues::Get().HostActivityClass);
+    // Events asked for and not written are a failed run: one line (naming the file), then exit code 1.
+    platform::bridge::EventLog::SetFailureHandler([&application](const std::string& message) {
+      platform::log::Alert(message);
+      application.Quit(1);
+    });
+    if (!InstallDesktopStandIns(OptionsFrom(options), windowed, services::ConfigValues::Get().HostActivityClass))
+      application.Quit(1);
     if (const DesktopStandIns* s = CurrentDesktopStandIns()) {
       s->GameServices->SetLeaderboardSource(LeaderboardRows);
       auto umeng = std::make_shared<CallRecorderStandIn>(

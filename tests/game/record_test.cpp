@@ -607,7 +607,9 @@ TEST(DataGameTest, EveryFieldIsHeldInItsRangeFromEveryExtreme) {
               float v = stored.*member;
               EXPECT_GE(v, range.MinReal);
               EXPECT_LE(v, range.MaxReal);
-              if (value == "NaN") EXPECT_EQ(v, start.*member);
+              if (value == "NaN") {
+                EXPECT_EQ(v, start.*member);
+              }
             } else {
               int64_t v = stored.*member;
               EXPECT_GE(v, range.Min);

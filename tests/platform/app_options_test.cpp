@@ -93,6 +93,7 @@ TEST_F(OptionsTest, BadFlagsNameTheFlag) {
       {{"--safe-area", "1,2,3,4,5"}, "--safe-area"},
       {{"--safe-area", "1,-2,3,4"}, "--safe-area"},
       {{"--headless=yes"}, "--headless"},
+      {{"--no-render", "--screenshot", "a.png"}, "--screenshot"},
       {{"--bogus"}, "--bogus"},
       {{"stray"}, "stray"},
   };
@@ -114,7 +115,7 @@ TEST_F(OptionsTest, GameFlagsPassThroughTheirHandlers) {
         runs = std::stoi(std::string(v));
         return "";
       },
-      "stop after N runs", "N");
+      "stop after N runs", "N", FlagUse::Output, "--bot");
 
   std::string error;
   std::optional<Options> o = Parse({"--headless", "--bot", "--runs", "3", "--runs=5"}, &error);
@@ -125,8 +126,12 @@ TEST_F(OptionsTest, GameFlagsPassThroughTheirHandlers) {
   EXPECT_FALSE(o->GameFlag("--ads"));
   EXPECT_EQ(runs, 5);
 
-  EXPECT_FALSE(Parse({"--runs", "many"}, &error));
+  EXPECT_FALSE(Parse({"--bot", "--runs", "many"}, &error));
   EXPECT_EQ(error, "--runs: must be a count");
+  // A flag that only means something beside another one says so, wherever the other would stand.
+  EXPECT_FALSE(Parse({"--runs", "3"}, &error));
+  EXPECT_EQ(error, "--runs: needs --bot");
+  EXPECT_TRUE(Parse({"--runs", "3", "--bot"}, &error)) << error;
   EXPECT_FALSE(Parse({"--bot=1"}, &error));
   EXPECT_NE(error.find("--bot"), std::string::npos);
 

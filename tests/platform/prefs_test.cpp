@@ -1,6 +1,7 @@
 #include "platform/prefs/prefs.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,9 +130,21 @@ TEST_F(PrefsTest, UnreadableFilesAreKeptAsBackups) {
   WriteFile(Folder / "Broken.pref", "no marker here");
   WriteFile(Folder / "BadInt.pref", "i:12x");
   WriteFile(Folder / "Good.pref", "i:42");
-  WriteFile(Folder / ".Good.pref.tmp", "s:half writ");  // left by an interrupted write
+  WriteFile(Folder / ".Good.pref.tmp", "s:half writ");             // left by an interrupted write
+  WriteFile(Folder / ".Good.pref.tmp.4242-1-0badf00d", "s:half");  // and by one of today's
   {
-    Prefs prefs(Folder);
+    // Only a store that holds the folder alone tidies it; another one reads around what it finds.
+    Prefs reader(Folder);
+    EXPECT_FALSE(reader.HasKey("Broken"));
+    EXPECT_EQ(reader.GetInt("Good"), 42);
+    EXPECT_TRUE(fs::exists(Folder / "Broken.pref"));
+    EXPECT_TRUE(fs::exists(Folder / ".Good.pref.tmp"));
+    Errors.clear();
+  }
+  {
+    Prefs prefs;
+    std::string error;
+    ASSERT_EQ(prefs.Open(Folder, FolderLock::Owner, error), OpenResult::Opened) << error;
     EXPECT_FALSE(prefs.HasKey("Broken"));
     EXPECT_FALSE(prefs.HasKey("BadInt"));
     EXPECT_EQ(prefs.GetInt("Good"), 42);
@@ -142,11 +155,14 @@ TEST_F(PrefsTest, UnreadableFilesAreKeptAsBackups) {
   }
   // A second bad file for the same key never replaces the first backup.
   WriteFile(Folder / "Broken.pref", "\xff\xfe again");
-  Prefs prefs(Folder);
+  Prefs prefs;
+  std::string error;
+  ASSERT_EQ(prefs.Open(Folder, FolderLock::Owner, error), OpenResult::Opened) << error;
   EXPECT_EQ(ReadFile(Folder / "Broken.pref.backup-1"), "no marker here");
   EXPECT_EQ(ReadFile(Folder / "Broken.pref.backup-2"), "\xff\xfe again");
   EXPECT_EQ(prefs.Keys(), (std::vector<std::string>{"Good"}));
   EXPECT_FALSE(fs::exists(Folder / ".Good.pref.tmp"));
+  EXPECT_FALSE(fs::exists(Folder / ".Good.pref.tmp.4242-1-0badf00d"));
 }
 
 TEST_F(PrefsTest, UnusableFolderFailsSafely) {
@@ -156,6 +172,127 @@ TEST_F(PrefsTest, UnusableFolderFailsSafely) {
   EXPECT_FALSE(prefs.SetString("Kelvorin", "v"));
   EXPECT_EQ(prefs.GetString("Kelvorin", "d"), "d");
   EXPECT_FALSE(Errors.empty());
+}
+
+TEST_F(PrefsTest, UnusableFoldersSayWhy) {
+  WriteFile(_root / "file", "x");
+  struct Case {
+    fs::path folder;
+    const char* phrase;
+  };
+  const Case cases[] = {
+      {_root / "file", "is not a folder"},
+      {"/dev/null", "is not a folder"},
+      {_root / "file" / "below", "cannot be created"},
+  };
+  for (const Case& c : cases) {
+    for (FolderLock lock : {FolderLock::None, FolderLock::Shared, FolderLock::Owner}) {
+      Prefs prefs;
+      std::string error;
+      EXPECT_EQ(prefs.Open(c.folder, lock, error), OpenResult::Unusable) << c.folder;
+      EXPECT_NE(error.find(c.phrase), std::string::npos) << c.folder << ": " << error;
+      EXPECT_FALSE(prefs.IsOpen());
+    }
+  }
+  EXPECT_TRUE(Errors.empty()) << "a failure described to the caller is not logged as well";
+}
+
+// A link planted in the save folder never makes a write land elsewhere, nor a read show another file.
+TEST_F(PrefsTest, PlantedLinksAreNeverFollowed) {
+  fs::create_directories(Folder);
+  const fs::path elsewhere = _root / "elsewhere.txt";
+  WriteFile(elsewhere, "someone else's file");
+  fs::create_symlink(elsewhere, Folder / ".Kelvorin.pref.tmp");  // the temporary name of older versions
+  fs::create_symlink(elsewhere, Folder / "GoNum.pref");
+  {
+    Prefs prefs;
+    std::string error;
+    ASSERT_EQ(prefs.Open(Folder, FolderLock::Owner, error), OpenResult::Opened) << error;
+    EXPECT_FALSE(prefs.HasKey("GoNum")) << "a link is not a value";
+    EXPECT_TRUE(std::any_of(Errors.begin(), Errors.end(), [](const std::string& e) {
+      return e.find("symbolic link") != std::string::npos;
+    }));
+    EXPECT_TRUE(prefs.SetString("Kelvorin", "the record"));
+    EXPECT_TRUE(prefs.SetInt("GoNum", 3));
+  }
+  EXPECT_EQ(ReadFile(elsewhere), "someone else's file");
+  EXPECT_FALSE(fs::is_symlink(Folder / "GoNum.pref"));
+  Prefs reopened(Folder);
+  EXPECT_EQ(reopened.GetInt("GoNum"), 3);
+  EXPECT_EQ(reopened.GetString("Kelvorin"), "the record");
+}
+
+TEST_F(PrefsTest, OneOwnerOrManySharersHoldTheFolder) {
+  auto open = [this](Prefs& prefs, FolderLock lock) {
+    std::string error;
+    return prefs.Open(Folder, lock, error);
+  };
+  {
+    Prefs owner, second, sharer, reader;
+    ASSERT_EQ(open(owner, FolderLock::Owner), OpenResult::Opened);
+    EXPECT_EQ(open(second, FolderLock::Owner), OpenResult::InUse);
+    EXPECT_EQ(open(sharer, FolderLock::Shared), OpenResult::InUse);
+    EXPECT_EQ(open(reader, FolderLock::None), OpenResult::Opened) << "reading goes on";
+    std::string error;
+    second.Open(Folder, FolderLock::Owner, error);
+    EXPECT_EQ(error, "is in use by another kelvorin");
+  }
+  {
+    Prefs first, second, owner;
+    ASSERT_EQ(open(first, FolderLock::Shared), OpenResult::Opened);
+    EXPECT_EQ(open(second, FolderLock::Shared), OpenResult::Opened);
+    EXPECT_EQ(open(owner, FolderLock::Owner), OpenResult::InUse);
+    // Opening elsewhere lets the folder go.
+    first.Open(_root / "other");
+    second.Open(_root / "other");
+    EXPECT_EQ(open(owner, FolderLock::Owner), OpenResult::Opened);
+  }
+  // A holder that dies lets it go too: the lock is the kernel's.
+  EXPECT_EXIT(
+      {
+        Prefs owner;
+        std::string error;
+        owner.Open(Folder, FolderLock::Owner, error);
+        ::_exit(owner.Lock() == FolderLock::Owner ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "");
+  Prefs after;
+  EXPECT_EQ(open(after, FolderLock::Owner), OpenResult::Opened);
+}
+
+// Writers in several processes at once, as a game's saves and command-line changes were: every write
+// succeeds, each key ends with one of the values written, and nothing is left behind.
+TEST_F(PrefsTest, ConcurrentWritersNeverCollide) {
+  constexpr int kWriters = 4;
+  constexpr int kWrites = 100;
+  fs::create_directories(Folder);
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Prefs prefs;
+      std::string error;
+      if (prefs.Open(Folder, FolderLock::Shared, error) != OpenResult::Opened) ::_exit(3);
+      int failed = 0;
+      for (int i = 0; i < kWrites; ++i) {
+        if (!prefs.SetString("Kelvorin", "writer " + std::to_string(w) + " value " + std::to_string(i)))
+          ++failed;
+        if (!prefs.SetInt("Own" + std::to_string(w), i)) ++failed;
+      }
+      ::_exit(failed == 0 ? 0 : 4);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  Prefs after(Folder);
+  EXPECT_EQ(after.GetString("Kelvorin").rfind("writer ", 0), 0u);
+  for (int w = 0; w < kWriters; ++w) EXPECT_EQ(after.GetInt("Own" + std::to_string(w)), kWrites - 1);
+  for (const std::string& name : FileNames(Folder)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 // ---- Crash safety: every step of a change is interrupted, by a failure and by a real process exit.
@@ -204,7 +341,9 @@ TEST_P(PrefsStepTest, CrashAtAnyStepLeavesOldOrNew) {
           ::_exit(0);
         },
         ::testing::ExitedWithCode(7), "");
-    Prefs after(Folder);
+    Prefs after;
+    std::string error;
+    ASSERT_EQ(after.Open(Folder, FolderLock::Owner, error), OpenResult::Opened) << error;
     std::string value = after.GetString("Kelvorin", "missing");
     const std::string expected = c.newValueInPlace ? std::string(100000, 'n')
                                  : firstWrite      ? "missing"
@@ -213,7 +352,7 @@ TEST_P(PrefsStepTest, CrashAtAnyStepLeavesOldOrNew) {
     EXPECT_EQ(after.Keys().size(), firstWrite && !c.newValueInPlace ? 0u : 1u);
     // The reopened store is fully usable, and the interrupted write's temporary file is gone.
     EXPECT_TRUE(after.SetString("Kelvorin", "later"));
-    EXPECT_EQ(FileNames(Folder), std::vector<std::string>{"Kelvorin.pref"});
+    EXPECT_EQ(FileNames(Folder), (std::vector<std::string>{"Kelvorin.pref", Prefs::LockFileName}));
   }
 }
 

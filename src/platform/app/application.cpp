@@ -132,6 +132,13 @@ bool Application::Start() {
       return false;
     }
   }
+  // The save folder: refused before anything starts when it cannot be used.
+  const std::filesystem::path saveDir = _options.ResolveSaveDir();
+  std::string saveError;
+  if (prefs::Prefs::OpenDefault(saveDir, prefs::FolderLock::None, saveError) != prefs::OpenResult::Opened) {
+    Fail(2, "the save folder " + saveDir.string() + " " + saveError);
+    return false;
+  }
   if (_window && !HasDisplay()) {
     Fail(1, "no display to open a window on; run with --headless (add --no-render to draw nothing)");
     return false;
@@ -149,7 +156,6 @@ bool Application::Start() {
   g_current = this;
   _started = true;
   StartTiming();
-  prefs::Prefs::SetDefaultFolder(_options.ResolveSaveDir());
   uint32_t seed = _options.Seed ? *_options.Seed : random::Generator::kDefaultSeed;
   random::Random::Seed(seed);
   tween::Tweens::SeedShakes(seed);

@@ -18,6 +18,7 @@ struct GameFlagSpec {
   std::string Help;
   std::string ValueName;
   FlagUse Use = FlagUse::Output;
+  std::string Needs;
 };
 
 std::vector<GameFlagSpec>& GameFlagSpecs() {
@@ -108,12 +109,25 @@ class OptionsParser {
       }
       if (!Flag(word)) return std::nullopt;
     }
+    if (_options.Mode == ProgramMode::Run && !Combination()) return std::nullopt;
     if (_options.NoRender) _options.Headless = true;
     if (!_options.ReplayFile.empty() && !ReplayFits()) return std::nullopt;
     return std::move(_options);
   }
 
  private:
+  // Flags that only mean something beside another flag, or that another flag rules out.
+  bool Combination() {
+    for (const auto& [name, value] : _options.GameFlags) {
+      const GameFlagSpec* spec = FindGameFlag(name);
+      if (spec && !spec->Needs.empty() && !_options.HasGameFlag(spec->Needs))
+        return Bad(name, "needs " + spec->Needs);
+    }
+    if (_options.NoRender && !_options.Screenshots.empty())
+      return Bad("--screenshot", "needs drawing, and --no-render draws nothing");
+    return true;
+  }
+
   std::nullopt_t Fail(std::string message) {
     _error = std::move(message);
     return std::nullopt;
@@ -321,10 +335,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
 }
 
 void Options::RegisterFlag(std::string name, bool takesValue, FlagHandler handler, std::string help,
-                           std::string valueName, FlagUse use) {
+                           std::string valueName, FlagUse use, std::string needs) {
   auto& entries = GameFlagSpecs();
-  GameFlagSpec desc{std::move(name), takesValue,           std::move(handler),
-                    std::move(help), std::move(valueName), use};
+  GameFlagSpec desc{std::move(name),      takesValue, std::move(handler), std::move(help),
+                    std::move(valueName), use,        std::move(needs)};
   for (GameFlagSpec& s : entries)
     if (s.Name == desc.Name) {
       s = std::move(desc);

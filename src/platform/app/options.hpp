@@ -122,11 +122,13 @@ struct Options {
   static std::optional<Options> Parse(int argc, char** argv, std::string& error);
 
   /// Adds a game flag ("--bot"). `takesValue` flags need a value; switches refuse one. `help` is one line
-  /// for the usage text; `valueName` names the value there ("N", "FILE"). A name registered twice keeps
-  /// the later registration.
+  /// for the usage text; `valueName` names the value there ("N", "FILE"). A flag with `needs` ("--bot") is
+  /// refused without that flag ("--runs: needs --bot"). A name registered twice keeps the later
+  /// registration.
   /// `use` says whether a replay records it (see FlagUse).
   static void RegisterFlag(std::string name, bool takesValue, FlagHandler handler, std::string help = "",
-                           std::string valueName = "VALUE", FlagUse use = FlagUse::Output);
+                           std::string valueName = "VALUE", FlagUse use = FlagUse::Output,
+                           std::string needs = "");
   /// Adds a command of the program's own: `kelvorin NAME WORDS...` runs `handler` with the words in
   /// CommandArgs instead of the game. `synopsis` is its usage line ("balance [--levels A-B] ...").
   static void RegisterCommand(std::string name, std::string synopsis, CommandHandler handler);

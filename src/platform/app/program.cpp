@@ -59,8 +59,7 @@ int RunProgram(int argc, char** argv, const std::function<void(Application&)>& i
       std::cout << "kelvorin " << ProgramVersion() << "\n";
       return 0;
     case ProgramMode::Prefs:
-      prefs::Prefs::SetDefaultFolder(options->ResolveSaveDir());
-      return prefs::RunPrefsCommand(prefs::Prefs::Default(), options->PrefsArgs, std::cout, std::cerr);
+      return prefs::RunPrefsCommand(options->ResolveSaveDir(), options->PrefsArgs, std::cout, std::cerr);
     case ProgramMode::Command:
       return (*Options::FindCommand(options->CommandName))(*options);
     case ProgramMode::Run:
@@ -74,6 +73,20 @@ int RunProgram(int argc, char** argv, const std::function<void(Application&)>& i
       std::cerr << "kelvorin: " << error << std::endl;
       return 2;
     }
+  }
+  // One game at a time plays on a save folder, and a folder it cannot save in stops it before anything
+  // starts (the log file goes there too). A replay has chosen its folder by now.
+  std::filesystem::path saveDir = options->ResolveSaveDir();
+  switch (prefs::Prefs::OpenDefault(saveDir, prefs::FolderLock::Owner, error)) {
+    case prefs::OpenResult::Opened:
+      break;
+    case prefs::OpenResult::InUse:
+      std::cerr << "kelvorin: the save folder " << saveDir.string() << " " << error
+                << "; one game plays on a save folder at a time" << std::endl;
+      return 1;
+    case prefs::OpenResult::Unusable:
+      std::cerr << "kelvorin: the save folder " << saveDir.string() << " " << error << std::endl;
+      return 2;
   }
   RunLog runLog(*options);
   // A run of the program keeps the pictures it draws on disk for the next start.

@@ -97,10 +97,12 @@ void ScenarioRunner::Execute(const ScenarioCommand& c) {
     case ScenarioOp::Frames:
       _framesLeft = c.Count;
       break;
-    case ScenarioOp::Screenshot:
-      if (!render::Renderer::Instance().SaveScreenshot(c.Name))
-        return Fail(c, 1, "screenshot: could not write \"" + c.Name + "\"");
+    case ScenarioOp::Screenshot: {
+      std::string error;
+      if (!render::Renderer::Instance().SaveScreenshot(c.Name, error))
+        return Fail(c, 1, "screenshot: could not write \"" + c.Name + "\" (" + error + ")");
       break;
+    }
     case ScenarioOp::Dump: {
       Json dump = Json::MakeObject();
       dump.Set("frame", time::Time::frameCount());

@@ -1,6 +1,9 @@
 #include "platform/bridge/event_log.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 
 #include "platform/core/json_text.hpp"
 #include "platform/log/log.hpp"
@@ -11,7 +14,10 @@ namespace {
 
 struct LogFile {
   std::FILE* file = nullptr;
+  std::string path;
   uint64_t lines = 0;
+  bool failed = false;
+  std::function<void(const std::string&)> onFailure;
   std::string line;
   ~LogFile() {
     if (file) std::fclose(file);
@@ -37,10 +43,22 @@ void Begin(std::string& out, std::string_view source, std::string_view name) {
 
 void Finish(std::string& out) {
   LogFile& f = F();
+  if (f.failed) return;
   out += "}\n";
-  std::fwrite(out.data(), 1, out.size(), f.file);
-  std::fflush(f.file);
-  ++f.lines;
+  errno = 0;
+  bool written = std::fwrite(out.data(), 1, out.size(), f.file) == out.size();
+  if (written && std::fflush(f.file) == 0) {
+    ++f.lines;
+    return;
+  }
+  // Once: what follows would be missing too, and the run says so once.
+  f.failed = true;
+  std::string message = "the events file " + f.path + " could not be written (" +
+                        (errno != 0 ? std::strerror(errno) : "write failed") + ")";
+  if (f.onFailure)
+    f.onFailure(message);
+  else
+    log::Alert(message);
 }
 
 }  // namespace
@@ -49,12 +67,22 @@ bool EventLog::Open(const std::string& path) {
   Close();
   LogFile& f = F();
   f.file = std::fopen(path.c_str(), "ab");
+  f.path = path;
+  f.failed = false;
+  f.lines = 0;
   if (!f.file) {
-    log::Error("event log: cannot open " + path + " for appending");
+    log::Alert("the events file " + path + " cannot be opened for appending (" + std::strerror(errno) + ")");
     return false;
   }
-  f.lines = 0;
   return true;
+}
+
+void EventLog::SetFailureHandler(std::function<void(const std::string& message)> handler) {
+  F().onFailure = std::move(handler);
+}
+
+bool EventLog::Failed() {
+  return F().failed;
 }
 
 void EventLog::Close() {

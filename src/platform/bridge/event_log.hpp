@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,8 +20,13 @@ namespace kelvorin::platform::bridge {
 /// "frame" is the frame count and "time" the scaled game time in seconds at the start of that frame.
 class EventLog {
  public:
-  /// Opens `path` for appending. False (and a log line) when it cannot be opened.
+  /// Opens `path` for appending. False (and an alert line naming the file) when it cannot be opened.
   static bool Open(const std::string& path);
+  /// Called once, with a message naming the file, when a line cannot be written (a full disk); later lines
+  /// are dropped. Without a handler the message is an alert line.
+  static void SetFailureHandler(std::function<void(const std::string& message)> handler);
+  /// A line could not be written since the last Open.
+  static bool Failed();
   static void Close();
   static bool IsOpen();
   /// Lines written since the last Open.

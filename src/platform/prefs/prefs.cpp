@@ -1,6 +1,8 @@
 #include "platform/prefs/prefs.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kValueSuffix = ".pref";
-constexpr std::string_view kTempSuffix = ".pref.tmp";
+// Temporary files are ".<key>.pref.tmp.<unique>" (older versions wrote ".<key>.pref.tmp").
+constexpr std::string_view kTempMarker = ".pref.tmp";
 constexpr std::string_view kStringMarker = "s:";
 constexpr std::string_view kIntMarker = "i:";
 constexpr size_t kMaxKeyLength = 64;
@@ -77,10 +80,12 @@ enum class ReadStatus { Ok, Missing, Failed };
 
 ReadStatus ReadWholeFile(const fs::path& file, std::string& content, std::string& reason) {
   Descriptor d;
-  d.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // A value is read from the file itself, never from what a link planted in its place points at; nor does
+  // a pipe planted there block the opening.
+  d.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (d.fd < 0) {
     if (errno == ENOENT) return ReadStatus::Missing;
-    reason = ErrnoText(errno);
+    reason = errno == ELOOP ? std::string("a symbolic link") : ErrnoText(errno);
     return ReadStatus::Failed;
   }
   struct stat info {};
@@ -126,6 +131,20 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+bool IsTempName(std::string_view name) {
+  if (name.size() < 2 || name[0] != '.') return false;
+  size_t at = name.find(kTempMarker);
+  return at != std::string_view::npos &&
+         (at + kTempMarker.size() == name.size() || name[at + kTempMarker.size()] == '.');
+}
+
+std::string Hex(uint32_t v) {
+  static const char* digits = "0123456789abcdef";
+  std::string out(8, '0');
+  for (int i = 7; i >= 0; --i, v >>= 4) out[(size_t)i] = digits[v & 15];
+  return out;
+}
+
 }  // namespace
 
 Prefs::Prefs(const fs::path& folder) {
@@ -148,19 +167,40 @@ fs::path Prefs::FileFor(std::string_view key) const {
   return _folder / name;
 }
 
+Prefs::~Prefs() {
+  CloseLock();
+}
+
+void Prefs::CloseLock() {
+  if (_lockFd >= 0) ::close(_lockFd);
+  _lockFd = -1;
+  _lock = FolderLock::None;
+}
+
 bool Prefs::Open(const fs::path& folder) {
+  std::string error;
+  if (Open(folder, FolderLock::None, error) == OpenResult::Opened) return true;
+  log::Alert("Prefs: the save folder \"" + Printable(folder.string()) + "\" " + error +
+             "; nothing will be stored");
+  return false;
+}
+
+OpenResult Prefs::Open(const fs::path& folder, FolderLock lock, std::string& error) {
   _values.clear();
   _open = false;
+  CloseLock();
   _folder = folder;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec || !fs::is_directory(folder, ec)) {
-    log::Alert("Prefs: cannot use the save folder \"" + Printable(folder.string()) + "\" (" +
-               (ec ? ec.message() : std::string("not a folder")) + "); nothing will be stored");
-    return false;
+  error.clear();
+  OpenResult result = OpenFolder(folder, lock, error);
+  if (result != OpenResult::Opened) {
+    CloseLock();
+    return result;
   }
   _open = true;
 
+  // Only the folder's sole holder may tidy: another process's write in progress looks like a leftover.
+  const bool tidy = lock == FolderLock::Owner;
+  std::error_code ec;
   std::vector<fs::path> files;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     files.push_back(it->path());
@@ -169,20 +209,74 @@ bool Prefs::Open(const fs::path& folder) {
                ")");
   for (const fs::path& file : files) {
     std::string name = file.filename().string();
-    if (name.size() > 1 && name[0] == '.' && EndsWith(name, kTempSuffix)) {
+    if (IsTempName(name)) {
       // Left by a write that never reached its rename: the value file beside it is intact.
       std::error_code removeError;
-      fs::remove(file, removeError);
+      if (tidy) fs::remove(file, removeError);
       continue;
     }
     if (!EndsWith(name, kValueSuffix)) continue;
     std::string key = name.substr(0, name.size() - kValueSuffix.size());
-    if (IsValidKey(key)) LoadFile(file, key);
+    if (IsValidKey(key)) LoadFile(file, key, tidy);
   }
-  return true;
+  return OpenResult::Opened;
 }
 
-void Prefs::LoadFile(const fs::path& file, const std::string& key) {
+OpenResult Prefs::OpenFolder(const fs::path& folder, FolderLock lock, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::error_code statError;
+  if (!fs::is_directory(folder, statError)) {
+    error = fs::exists(folder, statError) ? std::string("is not a folder")
+                                          : "cannot be created (" + ec.message() + ")";
+    return OpenResult::Unusable;
+  }
+  if (lock == FolderLock::None) return OpenResult::Opened;
+
+  fs::path lockFile = folder / LockFileName;
+  _lockFd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (_lockFd < 0) {
+    error = "cannot be written (its lock file: " + ErrnoText(errno) + ")";
+    return OpenResult::Unusable;
+  }
+  if (::flock(_lockFd, (lock == FolderLock::Owner ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    int failure = errno;
+    if (failure == EWOULDBLOCK) {
+      error = lock == FolderLock::Owner ? "is in use by another kelvorin" : "is in use by a running game";
+      return OpenResult::InUse;
+    }
+    error = "cannot be locked (" + ErrnoText(failure) + ")";
+    return OpenResult::Unusable;
+  }
+  _lock = lock;
+  // A folder that takes the lock file may still refuse new files (a read-only mount, changed permissions).
+  fs::path probe;
+  Descriptor d;
+  d.fd = CreateTemp(folder / "probe", probe);
+  if (d.fd < 0) {
+    error = "cannot be written (" + ErrnoText(errno) + ")";
+    return OpenResult::Unusable;
+  }
+  ::unlink(probe.c_str());
+  return OpenResult::Opened;
+}
+
+int Prefs::CreateTemp(const fs::path& target, fs::path& temp) {
+  static uint32_t counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint32_t salt = 0;
+    if (::getrandom(&salt, sizeof salt, GRND_NONBLOCK) != (ssize_t)sizeof salt) salt ^= (uint32_t)attempt;
+    temp = _folder / ("." + target.filename().string() + ".tmp." + std::to_string(::getpid()) + "-" +
+                      std::to_string(++counter) + "-" + Hex(salt));
+    // Exclusive creation never opens an existing file, nor follows a link planted under the name.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void Prefs::LoadFile(const fs::path& file, const std::string& key, bool setAside) {
   std::string content;
   std::string reason;
   ReadStatus status = ReadWholeFile(file, content, reason);
@@ -204,13 +298,18 @@ void Prefs::LoadFile(const fs::path& file, const std::string& key) {
     }
   }
 
+  if (!setAside) {
+    log::Alert("Prefs: the value of \"" + key + "\" could not be read (" + reason +
+               "); the key reads as missing");
+    return;
+  }
   // Keep the unreadable bytes under a name no later write uses.
-  std::error_code ec;
   fs::path backup;
   for (int n = 1;; ++n) {
     backup = file;
     backup += ".backup-" + std::to_string(n);
-    if (!fs::exists(backup, ec) && !ec) break;
+    struct stat existing {};
+    if (::lstat(backup.c_str(), &existing) != 0 && errno == ENOENT) break;
     if (n >= 100000) {
       backup.clear();
       break;
@@ -353,19 +452,24 @@ bool Prefs::SyncFolder() {
 }
 
 bool Prefs::WriteAtomically(const fs::path& target, const std::string& content) {
-  fs::path temp = _folder / ("." + target.filename().string() + ".tmp");
+  fs::path temp;
   std::string key = target.stem().string();
   auto fail = [&](std::string_view what, int error) {
     log::Alert("Prefs: cannot store \"" + key + "\": " + std::string(what) + " failed (" + ErrnoText(error) +
                "); the previous value is kept");
-    ::unlink(temp.c_str());
+    if (!temp.empty()) ::unlink(temp.c_str());
     return false;
   };
 
   Descriptor d;
-  if (!Step(WriteStep::CreateTemp, temp)) return fail("creating the temporary file", errno);
-  d.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (d.fd < 0) return fail("creating the temporary file", errno);
+  if (!Step(WriteStep::CreateTemp, _folder / ("." + target.filename().string() + ".tmp")))
+    return fail("creating the temporary file", errno);
+  d.fd = CreateTemp(target, temp);
+  if (d.fd < 0) {
+    int error = errno;
+    temp.clear();
+    return fail("creating the temporary file", error);
+  }
 
   size_t half = content.size() / 2;
   if (!Step(WriteStep::WriteTemp, temp) || !WriteAll(d.fd, content.data(), half))
@@ -381,27 +485,44 @@ bool Prefs::WriteAtomically(const fs::path& target, const std::string& content) 
   return true;
 }
 
-Prefs& Prefs::Default() {
-  static Prefs store;
-  static bool opened = false;
-  if (!opened) {
-    opened = true;
-    store.Open(DefaultFolder());
-  }
-  return store;
-}
-
 namespace {
 std::optional<fs::path>& DefaultFolderSetting() {
   static std::optional<fs::path> folder;
   return folder;
 }
+bool& DefaultOpened() {
+  static bool opened = false;
+  return opened;
+}
 }  // namespace
+
+Prefs& Prefs::DefaultStore() {
+  static Prefs store;
+  return store;
+}
+
+Prefs& Prefs::Default() {
+  Prefs& store = DefaultStore();
+  if (!DefaultOpened()) {
+    DefaultOpened() = true;
+    store.Open(DefaultFolder());
+  }
+  return store;
+}
 
 void Prefs::SetDefaultFolder(const fs::path& folder) {
   DefaultFolderSetting() = folder;
   Prefs& store = Default();  // opens at the new folder on first use
   if (store.Folder() != folder) store.Open(folder);
+}
+
+OpenResult Prefs::OpenDefault(const fs::path& folder, FolderLock lock, std::string& error) {
+  DefaultFolderSetting() = folder;
+  DefaultOpened() = true;
+  Prefs& store = DefaultStore();
+  error.clear();
+  if (store.IsOpen() && store.Folder() == folder && store.Lock() >= lock) return OpenResult::Opened;
+  return store.Open(folder, lock, error);
 }
 
 fs::path Prefs::DefaultFolder() {

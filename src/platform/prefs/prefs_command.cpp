@@ -15,22 +15,51 @@ bool CheckKey(const std::string& key, std::ostream& err) {
   return false;
 }
 
-}  // namespace
-
-int RunPrefsCommand(Prefs& prefs, const std::vector<std::string>& args, std::ostream& out,
-                    std::ostream& err) {
+bool IsUsage(const std::vector<std::string>& args) {
   const std::string command = args.empty() ? std::string() : args[0];
   size_t expected = command == "list"                         ? 1
                     : command == "get" || command == "delete" ? 2
                     : command == "set"                        ? 3
                                                               : 0;
-  if (expected == 0 || args.size() != expected) {
+  return expected != 0 && args.size() == expected;
+}
+
+}  // namespace
+
+int RunPrefsCommand(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                    std::ostream& out, std::ostream& err) {
+  if (!IsUsage(args)) {
     err << kUsage;
     return 2;
   }
+  // A change while the game runs would be overwritten by its next save: changes wait for it to end.
+  const bool changes = args[0] == "set" || args[0] == "delete";
+  Prefs prefs;
+  std::string error;
+  switch (prefs.Open(folder, changes ? FolderLock::Shared : FolderLock::None, error)) {
+    case OpenResult::Opened:
+      break;
+    case OpenResult::InUse:
+      err << "kelvorin: the save folder " << folder.string() << " " << error << "; prefs " << args[0]
+          << " changes nothing while it runs (prefs get and list still read)\n";
+      return 1;
+    case OpenResult::Unusable:
+      err << "kelvorin: the save folder " << folder.string() << " " << error << "\n";
+      return 2;
+  }
+  return RunPrefsCommand(prefs, args, out, err);
+}
+
+int RunPrefsCommand(Prefs& prefs, const std::vector<std::string>& args, std::ostream& out,
+                    std::ostream& err) {
+  if (!IsUsage(args)) {
+    err << kUsage;
+    return 2;
+  }
+  const std::string& command = args[0];
   if (!prefs.IsOpen()) {
-    err << "cannot open the save folder \"" << prefs.Folder().string() << "\"\n";
-    return 1;
+    err << "kelvorin: cannot open the save folder " << prefs.Folder().string() << "\n";
+    return 2;
   }
   if (command == "list") {
     for (const std::string& key : prefs.Keys()) out << key << '\n';

@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/log/log.hpp"
 #include "platform/math/mathf.hpp"
@@ -504,25 +508,102 @@ bool Renderer::ReadPixels(Image& out) {
   return true;
 }
 
+namespace {
+
+// Collects what SDL_image writes, so the file itself is written (and its errors seen) here: SDL's own
+// file writer does not report a write that fails when the file is closed, as on a full disk.
+struct PngBuffer {
+  std::string bytes;
+};
+
+size_t SDLCALL BufferWrite(SDL_RWops* context, const void* data, size_t size, size_t count) {
+  auto* buffer = static_cast<PngBuffer*>(context->hidden.unknown.data1);
+  buffer->bytes.append(static_cast<const char*>(data), size * count);
+  return count;
+}
+Sint64 SDLCALL BufferSize(SDL_RWops* context) {
+  return (Sint64) static_cast<PngBuffer*>(context->hidden.unknown.data1)->bytes.size();
+}
+Sint64 SDLCALL BufferSeek(SDL_RWops* context, Sint64 offset, int whence) {
+  // Only the end is known; the PNG writer asks for nothing else.
+  return whence == RW_SEEK_CUR && offset == 0 ? BufferSize(context) : -1;
+}
+size_t SDLCALL BufferRead(SDL_RWops*, void*, size_t, size_t) {
+  return 0;
+}
+int SDLCALL BufferClose(SDL_RWops* context) {
+  SDL_FreeRW(context);
+  return 0;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const char* at = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, at, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? std::strerror(errno) : "nothing written";
+      ::close(fd);
+      return false;
+    }
+    at += n;
+    left -= (size_t)n;
+  }
+  if (::close(fd) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool Renderer::SaveScreenshot(const std::string& path) {
+  std::string error;
+  if (SaveScreenshot(path, error)) return true;
+  log::Alert("Screenshot " + path + " not written: " + error);
+  return false;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string& error) {
   Image img;
   if (!ReadPixels(img)) {
-    log::Alert("Screenshot " + path + " not written: nothing is rendered (--no-render)");
+    error = "nothing is rendered (--no-render)";
     return false;
   }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(img.Pixels().data(), img.Width(), img.Height(), 32,
                                                       img.Width() * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
-    log::Alert(std::string("Screenshot not written: ") + SDL_GetError());
+    error = SDL_GetError();
     return false;
   }
-  int rc = IMG_SavePNG(s, path.c_str());
+  PngBuffer png;
+  SDL_RWops* out = SDL_AllocRW();
+  if (!out) {
+    SDL_FreeSurface(s);
+    error = SDL_GetError();
+    return false;
+  }
+  out->type = SDL_RWOPS_UNKNOWN;
+  out->size = BufferSize;
+  out->seek = BufferSeek;
+  out->read = BufferRead;
+  out->write = BufferWrite;
+  out->close = BufferClose;
+  out->hidden.unknown.data1 = &png;
+  int rc = IMG_SavePNG_RW(s, out, 1);
   SDL_FreeSurface(s);
   if (rc != 0) {
-    log::Alert("Screenshot " + path + " not written: " + IMG_GetError());
+    error = IMG_GetError();
     return false;
   }
-  return true;
+  return WriteFile(path, png.bytes, error);
 }
 
 }  // namespace kelvorin::platform::render

@@ -141,8 +141,11 @@ class Renderer {
   void RemovePass(uint32_t id);
   /// Copies the last rendered frame at the design resolution into `out`. False when not rendering.
   bool ReadPixels(Image& out);
-  /// Writes the last rendered frame as a PNG of the design resolution. False (and a log line) on failure.
+  /// Writes the last rendered frame as a PNG of the design resolution. False (and a log line naming the file)
+  /// on failure, a full disk or a failed close included.
   bool SaveScreenshot(const std::string& path);
+  /// As above, but a failure is described in `error` (one phrase) instead of a log line.
+  bool SaveScreenshot(const std::string& path, std::string& error);
   const RenderStats& Stats() const { return _stats; }
 
   // Drawing, in design pixels (see the class comment). Colours multiply the sprite's pixels.
