@@ -9,9 +9,11 @@ kelvorin_packages=(
 )
 # What the suite needs besides: a virtual display with a small window manager for the window tests, the
 # validators of the desktop entry and the AppStream file, and dpkg-shlibdeps for the package's dependencies.
+# clang 14 and its runtime build the fuzz targets with libFuzzer.
 kelvorin_test_packages=(
   xvfb xauth openbox x11-utils
   desktop-file-utils appstream dpkg-dev
+  clang-14 libclang-rt-14-dev
 )
 
 kelvorin_install_deps() {

@@ -77,6 +77,9 @@ TEST(Json, FloatsPrintShortestAndCompareInSinglePrecision) {
   EXPECT_EQ(Json(1.f / 3.f).Dump(), "0.33333334");
   EXPECT_EQ(Json(0.1).Dump(), "0.1");
   EXPECT_EQ(Json(3.0f).Dump(), "3");
+  EXPECT_EQ(Json(-0.0f).Dump(), "0");
+  EXPECT_EQ(Json(-0.0).Dump(), "0");
+  EXPECT_EQ(Reprint("[-0e04,-0.0]"), "[0,0]");
   EXPECT_EQ(Json(std::numeric_limits<double>::quiet_NaN()).Dump(), "null");
   EXPECT_EQ(Json(-std::numeric_limits<float>::infinity()).Dump(), "null");
 

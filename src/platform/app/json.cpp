@@ -382,7 +382,8 @@ void Json::DumpTo(std::string& out) const {
         break;
       }
       char buf[40];
-      auto r = std::to_chars(buf, buf + sizeof buf, _real);
+      // Negative zero prints as 0, which reads back as the same number and prints the same again.
+      auto r = std::to_chars(buf, buf + sizeof buf, _real == 0.0 ? 0.0 : _real);
       out.append(buf, r.ptr);
       break;
     }

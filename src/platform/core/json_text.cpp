@@ -51,7 +51,8 @@ void AppendJsonFloat(std::string& out, float value) {
     return;
   }
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  // Negative zero prints as 0: "-0" would read back as the whole number 0 and print differently.
+  auto r = std::to_chars(buf, buf + sizeof buf, value == 0.f ? 0.f : value);
   out.append(buf, r.ptr);
 }
 
