@@ -51,8 +51,8 @@ class ReplayProgramTest : public kelvorin::testing::TempFolderTest {
   }
   std::string Path(const std::string& name) const { return Quote((dir / name).string()); }
   /// Records the scenario into `replay` from the save folder `save`.
-  Result Record(const std::string& replay, const std::string& save, const std::string& mode = "--headless",
-                const std::string& script = "play.txt") {
+  Result Record(const std::string& replay, const std::string& save,
+                const std::string& mode = "--headless --no-render", const std::string& script = "play.txt") {
     return Run(mode + " --save-dir " + Path(save) + " " + kNow + " --script " + Path(script) + " --record " +
                    Path(replay),
                "SDL_VIDEODRIVER=dummy");
@@ -118,7 +118,7 @@ TEST_F(ReplayProgramTest, AWindowRunReplaysHeadlessAtItsRecordedFrames) {
 TEST_F(ReplayProgramTest, AReplayStartsFromTheRecordedSaveAndEndsWithTheSameOne) {
   // A first run leaves a record behind; the recorded second run starts from it.
   ASSERT_EQ(Record("first.replay", "save").code, 0);
-  Result recorded = Record("second.replay", "save", "--headless", "pointer.txt");
+  Result recorded = Record("second.replay", "save", "--headless --no-render", "pointer.txt");
   ASSERT_EQ(recorded.code, 0) << recorded.err;
   EXPECT_NE(ReadFile(dir / "second.replay").find("\npref Kelvorin s <?xml"), std::string::npos);
 
