@@ -7,6 +7,7 @@
 #include "gameplay/play_controller.hpp"
 #include "platform/log/log.hpp"
 #include "platform/math/mathf.hpp"
+#include "presentation/floating_text_area.hpp"
 #include "record/format_util.hpp"
 #include "record/preference.hpp"
 #include "services/android_helper.hpp"
@@ -51,11 +52,14 @@ void SetNumber(platform::ui::Text* text, int64_t value, std::string_view prefix,
 
 void PlayUI::OnStart() {
   base::GameState::OnStart();
+  // Floating texts keep below the top strip, lowered with it below a screen cut-out.
+  float stripDrop = 0.f;
   if (services::AndroidHelper::isScreenFlowSea != 0) {
     services::AndroidHelper* helper = services::AndroidHelper::Ins.Get();
     if (helper && helper->GetFlowSea) {
       platform::log::Error("刘海!=0,设置ui位置");
       float drop = (float)services::AndroidHelper::isScreenFlowSea;
+      stripDrop = drop;
       for (const auto& handle : PlayTopNeedToMove)
         if (Node* node = handle.Get()) {
           Vec3 p = node->LocalPosition();
@@ -63,6 +67,8 @@ void PlayUI::OnStart() {
         }
     }
   }
+  if (platform::ui::RectTransform* top = Top.Get())
+    presentation::FloatingTextArea::TopInset = top->SizeDelta().y + stripDrop;
   DeactivateUnlessOpen();
 }
 

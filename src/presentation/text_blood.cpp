@@ -5,6 +5,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/random/random.hpp"
 #include "platform/tween/shortcuts.hpp"
+#include "presentation/floating_text_area.hpp"
 
 namespace kelvorin::presentation {
 
@@ -12,10 +13,16 @@ using platform::random::Random;
 
 void TextBlood::StartEffect(int32_t value, platform::core::Vec3 position, float scale) {
   platform::core::Node* node = GetNode();
-  if (auto* text = WorldText.Get()) text->Text = std::to_string(value);
-  node->SetPosition({position.x + Random::Range(-0.2f, 0.2f), position.y, position.z});
+  auto* text = WorldText.Get();
+  if (text) text->Text = std::to_string(value);
   node->SetLocalScale(node->LocalScale() * scale);
-  platform::tween::MoveY(node, position.y + 1.8f, Random::Range(0.4f, 0.6f)).OnComplete([node] {
+  const float x = position.x + Random::Range(-0.2f, 0.2f);
+  // Kept on the screen and below the in-play panel's top strip all the way up.
+  float rise = 1.8f;
+  position = FloatingTextArea::Fit({x, position.y, position.z},
+                                   text ? text->WorldSize() : platform::core::Vec2{}, 0.f, rise);
+  node->SetPosition(position);
+  platform::tween::MoveY(node, position.y + rise, Random::Range(0.4f, 0.6f)).OnComplete([node] {
     platform::core::Destroy(node);
   });
 }

@@ -5,6 +5,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/random/random.hpp"
 #include "platform/tween/shortcuts.hpp"
+#include "presentation/floating_text_area.hpp"
 
 namespace kelvorin::presentation {
 
@@ -14,7 +15,12 @@ namespace tween = platform::tween;
 
 void TextCoin::StartEffect(int32_t value, platform::core::Vec3 position, float size, float scale) {
   platform::core::Node* node = GetNode();
-  if (auto* text = WorldText.Get()) text->Text = "$" + std::to_string(value);
+  auto* text = WorldText.Get();
+  if (text) text->Text = "$" + std::to_string(value);
+  node->SetLocalScale(node->LocalScale() * scale);
+  // Kept on the screen and below the in-play panel's top strip all the way up.
+  float rise = 8.f * size;
+  position = FloatingTextArea::Fit(position, text ? text->WorldSize() : platform::core::Vec2{}, size, rise);
   node->SetPosition({position.x + size, position.y, position.z});
   _sweep = tween::MoveX(node, position.x - size, Random::Range(0.4f, 0.6f))
                .SetLoops(-1, tween::LoopType::Yoyo)
@@ -22,8 +28,7 @@ void TextCoin::StartEffect(int32_t value, platform::core::Vec3 position, float s
                  _red = !_red;
                  if (auto* text = WorldText.Get()) text->Color = _red ? Color(1.f, 0.f, 0.f) : Color::White();
                });
-  node->SetLocalScale(node->LocalScale() * scale);
-  tween::MoveY(node, position.y + 8.f * size, Random::Range(1.5f, 2.f)).OnComplete([node] {
+  tween::MoveY(node, position.y + rise, Random::Range(1.5f, 2.f)).OnComplete([node] {
     platform::core::Destroy(node);
   });
 }

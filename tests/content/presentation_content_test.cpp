@@ -20,13 +20,16 @@
 #include "platform/core/scene.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/physics/collider2d.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/render/world_text.hpp"
 #include "platform/time/game_time.hpp"
 #include "platform/tween/tween.hpp"
 #include "presentation/effect_controller.hpp"
+#include "presentation/floating_text_area.hpp"
 #include "presentation/sprite_sheet_eff.hpp"
+#include "presentation/text_blood.hpp"
 #include "presentation/text_coin.hpp"
 
 namespace kelvorin::content {
@@ -196,6 +199,47 @@ TEST_F(EffectContentTest, EveryEffectTemplateShowsSomethingAndEndsItself) {
   EXPECT_EQ(showing, 0u);
   EXPECT_EQ(effects->ChildCount(), 5u) << "the dust, three drops and the rocket blast, pooled";
   EXPECT_FALSE(coinText);
+}
+
+TEST_F(EffectContentTest, FloatingTextsStayOnTheScreenAndBelowTheTopStrip) {
+  core::Node* cameraNode = core::CreateNode("Main Camera");
+  cameraNode->SetPosition({0.f, 0.f, -10.f});
+  auto* camera = cameraNode->AddComponent<render::Camera>();
+  presentation::FloatingTextArea::TopInset = 300.f;  // as the in-play panel's top strip
+  const float stripEdge = 5.f - 300.f / camera->PixelsPerUnit();
+  const float halfWidth = camera->HalfWidth();
+
+  // A coin picked up at the right edge, and damage numbers over a boss high under the strip.
+  struct Case {
+    const char* what;
+    core::Vec3 at;
+  } cases[] = {{"coin at the right edge", {halfWidth - 0.05f, -2.f, 0.f}},
+               {"coin at the left edge, high", {-halfWidth, 3.5f, 0.f}},
+               {"number over a high boss", {0.f, 2.4f, 0.f}},
+               {"number above the strip", {1.f, 4.8f, 0.f}}};
+  for (const Case& c : cases) {
+    core::Node* node = core::Templates::Instantiate(c.what[0] == 'c' ? base::DATA_RESOURCES::PREFAB::TEXT_COIN
+                                                                     : TextBloodPath);
+    ASSERT_NE(node, nullptr) << c.what;
+    auto* text = node->GetComponentInChildren<render::WorldText>();
+    if (auto* coin = node->GetComponent<presentation::TextCoin>())
+      coin->StartEffect(120, c.at, 0.16f, 0.32f);
+    else
+      node->GetComponent<presentation::TextBlood>()->StartEffect(1234, c.at, 1.f);
+    const core::Handle<core::Node> alive(node);
+    float highest = -100.f, widest = 0.f;
+    for (int frame = 0; frame < 130 && alive; ++frame) {
+      const core::Vec2 size = text->WorldSize();
+      const core::Vec3 p = node->Position();
+      highest = std::max(highest, p.y + size.y * 0.5f);
+      widest = std::max(widest, std::abs(p.x) + size.x * 0.5f);
+      Frames(1);
+    }
+    EXPECT_FALSE(alive) << c.what << " ends itself";
+    EXPECT_LE(highest, stripEdge + 1e-3f) << c.what << " passes over the top strip";
+    EXPECT_LE(widest, halfWidth + 1e-3f) << c.what << " is cut off at the screen's edge";
+  }
+  presentation::FloatingTextArea::TopInset = 0.f;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "platform/core/scene.hpp"
 #include "platform/input/input.hpp"
 #include "platform/math/mathf.hpp"
+#include "platform/render/sprite.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "platform/time/game_time.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
@@ -77,8 +79,16 @@ class ScenarioTest : public ::testing::Test {
     Button(shop, "ButtonOk", {0.f, 0.f});
     shop->SetActive(false);
     ui::RectTransform* title = ui::CreateRect("Title", menu);
-    title->GetNode()->AddComponent<ui::Text>()->SetText("Hello");
+    ui::Text* text = title->GetNode()->AddComponent<ui::Text>();
+    text->SetText("Hello");
+    text->Color = core::Color(1.f, 0.5f, 0.25f, 0.75f);
     core::CreateNode("Probe")->AddComponent<PointerProbe>()->out = &pointer;
+    core::Node* spark = core::CreateNode("Spark");
+    spark->SetLocalScale({2.f, 3.f, 1.f});
+    core::Node* dot = core::CreateNode("Dot", spark);
+    dot->SetLocalScale({0.5f, 0.25f, 1.f});
+    dot->AddComponent<render::SpriteRenderer>(render::Sprites::White())->Color =
+        core::Color(0.f, 1.f, 0.f, 0.5f);
   }
 
   static ui::Button* Button(core::Node* parent, const char* name, core::Vec2 at) {
@@ -191,7 +201,16 @@ frames 100
   ASSERT_TRUE(title->Find("screen"));
   EXPECT_NEAR(title->Find("screen")->operator[](0).AsDouble(), 360.0, 1e-3);
   EXPECT_NEAR(title->Find("screen")->operator[](1).AsDouble(), 640.0, 1e-3);
+  // What a node draws with: its own colour and its scale in the world.
+  EXPECT_EQ(*title->Find("color"), *Json::Parse("[1,0.5,0.25,0.75]"));
+  const Json* dot = nullptr;
+  for (const Json& n : nodes->Items())
+    if (n.Find("path")->AsString() == "Spark/Dot") dot = &n;
+  ASSERT_TRUE(dot);
+  EXPECT_EQ(*dot->Find("color"), *Json::Parse("[0,1,0,0.5]"));
+  EXPECT_EQ(*dot->Find("scale"), *Json::Parse("[1,0.75]"));
   ASSERT_TRUE(shop);
+  EXPECT_FALSE(shop->Find("color")) << "a node that draws nothing has no colour";
   EXPECT_FALSE(shop->Find("active")->AsBool());
   EXPECT_FALSE(shopChildListed) << "the insides of an inactive node are left out";
 }

@@ -2,8 +2,11 @@
 
 #include "platform/app/state_providers.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "platform/render/world_text.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
 
@@ -54,6 +57,16 @@ Json Pair(float x, float y) {
   return a;
 }
 
+// The colour a node draws with, if it draws: a sprite's, a world text's, a line's or an interface
+// graphic's own colour (before groups' alpha and a button's tint).
+std::optional<core::Color> DrawnColor(const core::Node& node) {
+  if (const auto* sprite = node.GetComponent<render::SpriteRenderer>()) return sprite->Color;
+  if (const auto* text = node.GetComponent<render::WorldText>()) return text->Color;
+  if (const auto* line = node.GetComponent<render::LineRenderer>()) return line->Color;
+  if (const auto* graphic = node.GetComponent<ui::Graphic>()) return graphic->Color;
+  return std::nullopt;
+}
+
 void DumpNode(core::Node* node, const std::string& parentPath, Json& out) {
   if (node->IsDestroying()) return;
   std::string path = parentPath.empty() ? node->Name : parentPath + "/" + node->Name;
@@ -68,6 +81,13 @@ void DumpNode(core::Node* node, const std::string& parentPath, Json& out) {
   } else {
     core::Vec3 p = node->Position();
     entry.Set("position", Pair(p.x, p.y));
+  }
+  if (std::optional<core::Color> color = DrawnColor(*node)) {
+    Json rgba = Json::MakeArray();
+    for (float c : {color->r, color->g, color->b, color->a}) rgba.Push(c);
+    entry.Set("color", std::move(rgba));
+    core::Vec3 scale = node->LossyScale();
+    entry.Set("scale", Pair(scale.x, scale.y));
   }
   out.Push(std::move(entry));
   if (!node->ActiveInHierarchy()) return;
