@@ -32,7 +32,8 @@ class WindowTest : public kelvorin::testing::TempFolderTest {
     fs::path file = dir / "scenario.txt";
     std::ofstream(file) << script;
     return RunGame("--save-dir " + Quote((dir / "save").string()) + " --script " + Quote(file.string()),
-                   dir / "stderr.txt", Quote(KELVORIN_SOURCE_DIR "/scripts/with-window-manager"));
+                   dir / "stderr.txt",
+                   "timeout 120 " + Quote(KELVORIN_SOURCE_DIR "/scripts/with-window-manager"));
   }
 };
 
