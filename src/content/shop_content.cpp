@@ -259,6 +259,8 @@ Node* BuildShop(Node* parent) {
                                          {340.f, 112.f}, style::ButtonColor::Green, 44);
   dialog->ButtonBuy = style::BuildButton(body, "ButtonBuy", "BUY", {0.f, -420.f}, {340.f, 112.f},
                                          style::ButtonColor::Orange, 48);
+  // The offer on show shines, to draw the eye to it.
+  style::AddShine(dialog->ButtonBuy->GetNode()->GetComponent<pui::Image>());
   return frame.Root;
 }
 
