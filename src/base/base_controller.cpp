@@ -39,6 +39,18 @@ void BaseController::ResetParrent() {
   if (Node* parent = CurrentParrent.Get()) GetNode()->SetParent(parent);
 }
 
+void BaseController::SetNumber(platform::ui::Text* text, int64_t value, std::string_view prefix,
+                               std::string_view suffix) {
+  if (!text) return;
+  char buffer[48];
+  size_t at = prefix.copy(buffer, 16);
+  auto [end, error] = std::to_chars(buffer + at, buffer + 32, value);
+  (void)error;
+  at = (size_t)(end - buffer);
+  at += suffix.copy(buffer + at, 16);
+  text->SetText(std::string_view(buffer, at));
+}
+
 void BaseController::TweenNumber(int to, platform::ui::Text* text) {
   if (!text) return;
   const std::string& shown = text->GetText();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/component.hpp"
@@ -37,6 +38,11 @@ class BaseController : public platform::core::Component {
 
   /// Puts the node back under CurrentParrent, if it was recorded and still exists (world pose kept).
   void ResetParrent();
+
+  /// Writes `prefix`, `value` in plain decimal and `suffix` (each affix up to 16 characters) into `text`,
+  /// without a heap allocation; nothing without a text.
+  static void SetNumber(platform::ui::Text* text, int64_t value, std::string_view prefix,
+                        std::string_view suffix);
 
   /// Counts the text from the whole number it shows now to `to` over 0.5 s of game time.
   static void TweenNumber(int to, platform::ui::Text* text);

@@ -6,7 +6,7 @@
 namespace kelvorin::combat {
 
 /// The decorative bullet of the cannon shop's preview: rises in the panel's local units and goes back to
-/// the pool above 300.
+/// the pool above 300. Idle until the shop's cannon preview fires it.
 class BulletUI : public platform::core::Component {
  private:
   /// Panel units per second.

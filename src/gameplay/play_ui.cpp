@@ -36,18 +36,6 @@ void SetActive(Node* node, bool active) {
   if (node) node->SetActive(active);
 }
 
-/// Writes `value` in plain decimal followed by `suffix` into `text`, without a heap allocation.
-void SetNumber(platform::ui::Text* text, int64_t value, std::string_view prefix, std::string_view suffix) {
-  if (!text) return;
-  char buffer[48];
-  size_t at = prefix.copy(buffer, 16);
-  auto [end, error] = std::to_chars(buffer + at, buffer + 32, value);
-  (void)error;
-  at = (size_t)(end - buffer);
-  at += suffix.copy(buffer + at, 16);
-  text->SetText(std::string_view(buffer, at));
-}
-
 }  // namespace
 
 void PlayUI::OnStart() {

@@ -5,7 +5,8 @@
 
 namespace kelvorin::services {
 
-/// A test control for the hint display: a button placed in a scene can call TestHint.
+/// A test control for the hint display: a button placed in a scene can call TestHint. Idle: no stage
+/// places one, and nothing else calls it.
 class AdsTest : public platform::core::Component {
  public:
   /// The first AdsTest created.

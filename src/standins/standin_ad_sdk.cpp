@@ -189,12 +189,17 @@ void AdSdkStandIn::BeginOverlay(Overlay overlay, ProxyRef callback) {
   _elapsed = 0.f;
   // On the phone the ad's own screen covers the game, which stops until it closes; a revival countdown
   // must not run out behind the video it is waiting for.
-  _timeScaleBefore = platform::time::Time::timeScale();
-  platform::time::Time::SetTimeScale(0.f);
+  using platform::time::Time;
+  _timeScaleBefore = Time::timeScale();
+  Time::SetTimeScale(0.f);
+  _timeScaleFrozen = Time::timeScaleWrites();
 }
 
 void AdSdkStandIn::EndOverlay() {
-  if (_overlay != Overlay::None) platform::time::Time::SetTimeScale(_timeScaleBefore);
+  using platform::time::Time;
+  // A scale the game set while the ad was up is its own and stays.
+  if (_overlay != Overlay::None && Time::timeScaleWrites() == _timeScaleFrozen)
+    Time::SetTimeScale(_timeScaleBefore);
   _overlay = Overlay::None;
   _overlayCallback = {};
   _elapsed = 0.f;

@@ -74,7 +74,7 @@ class AdSdkStandIn final : public StandInClass {
   /// Sends one answer to `callback` from the worker thread, then lets the callback go.
   void Answer(ProxyRef callback, std::string method, std::vector<Value> args);
   /// Puts up a full-screen ad; game time stands still (time scale 0) until EndOverlay gives back the
-  /// scale it had.
+  /// scale it had, unless the game has set a scale of its own meanwhile.
   void BeginOverlay(Overlay overlay, ProxyRef callback);
   void EndOverlay();
 
@@ -88,6 +88,8 @@ class AdSdkStandIn final : public StandInClass {
   ProxyRef _overlayCallback;
   float _elapsed = 0.f;
   float _timeScaleBefore = 1.f;
+  /// Time::timeScaleWrites() just after the freeze.
+  uint64_t _timeScaleFrozen = 0;
   int _answersSent = 0;
   StandInWorker _worker;
 };

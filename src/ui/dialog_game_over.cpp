@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "base/game_state.hpp"
-#include "base/provided.hpp"
-#include "base/screen_links.hpp"
 #include "base/shared_controllers.hpp"
 #include "gameplay/play_controller.hpp"
 #include "gameplay/play_ui.hpp"
@@ -24,26 +21,7 @@ using record::FormatUtil;
 
 core::Handle<DialogGameOver> DialogGameOver::Ins;
 
-namespace {
-
-gameplay::PlayController* Play() {
-  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
-    if (gameplay::PlayController* play = screens->PlayController()) return play;
-  return base::GameState::PlayController();
-}
-
-/// Pays through the menu's coin fly-in, or straight into the balance when there is no menu.
-void PayCoins(gameplay::PlayController* play, int64_t coin) {
-  int32_t amount = (int32_t)std::clamp<int64_t>(coin, INT32_MIN, INT32_MAX);
-  if (ui::MenuUI* menu = play ? play->MenuUI.Get() : nullptr) {
-    menu->StartAddCoinEffect(amount);
-    return;
-  }
-  record::DataGame& data = record::Preference::Instance().DataGame;
-  data.Coin = (int32_t)std::clamp<int64_t>((int64_t)data.Coin + amount, INT32_MIN, INT32_MAX);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void DialogGameOver::DoubleRewardForLevel::rewardAdShowComplete(const std::string& Finish) {
   if (DialogGameOver* dialog = Ins.Get()) dialog->showRewardAdSuccess(Finish);
@@ -101,7 +79,7 @@ void DialogGameOver::Continue() {
   gameplay::PlayController* play = Play();
   if (!play) return;
   play->ContinueGameOver();
-  PayCoins(play, play->CurrentCoin);
+  PayCoins(play->CurrentCoin);
   if (record::Preference::Instance().DataGame.CurrentLevel > 1)
     if (services::AdsManager* ads = services::AdsManager::Ins.Get()) ads->ShowInterPageAd();
 }
@@ -117,7 +95,7 @@ void DialogGameOver::showRewardAdSuccess(const std::string& Finish) {
   gameplay::PlayController* play = Play();
   if (!play) return;
   play->ContinueGameOver();
-  PayCoins(play, (int64_t)play->CurrentCoin * 2);
+  PayCoins((int64_t)play->CurrentCoin * 2);
 }
 
 void DialogGameOver::rewardAdShowComplete(const std::string& Finish) {

@@ -4,9 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "base/game_state.hpp"
-#include "base/provided.hpp"
-#include "base/screen_links.hpp"
 #include "base/shared_controllers.hpp"
 #include "gameplay/play_controller.hpp"
 #include "platform/log/log.hpp"
@@ -25,26 +22,7 @@ using platform::core::Mathf::SaturateToInt;
 
 core::Handle<DialogIdleEarn> DialogIdleEarn::Ins;
 
-namespace {
-
-gameplay::PlayController* Play() {
-  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
-    if (gameplay::PlayController* play = screens->PlayController()) return play;
-  return base::GameState::PlayController();
-}
-
-void PayCoins(int64_t coin) {
-  int32_t amount = (int32_t)std::clamp<int64_t>(coin, 0, INT32_MAX);
-  gameplay::PlayController* play = Play();
-  if (ui::MenuUI* menu = play ? play->MenuUI.Get() : nullptr) {
-    menu->StartAddCoinEffect(amount);
-    return;
-  }
-  record::DataGame& data = record::Preference::Instance().DataGame;
-  data.Coin = (int32_t)std::clamp<int64_t>((int64_t)data.Coin + amount, INT32_MIN, INT32_MAX);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void DialogIdleEarn::TripleGoldCoinsOffline::rewardAdShowComplete(const std::string& Finish) {
   if (DialogIdleEarn* dialog = Ins.Get()) dialog->showRewardAdSuccess(Finish);

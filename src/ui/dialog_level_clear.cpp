@@ -4,9 +4,6 @@
 #include <string>
 
 #include "base/data_resources.hpp"
-#include "base/game_state.hpp"
-#include "base/provided.hpp"
-#include "base/screen_links.hpp"
 #include "base/shared_controllers.hpp"
 #include "gameplay/play_controller.hpp"
 #include "platform/core/scene.hpp"
@@ -29,12 +26,6 @@ namespace pui = platform::ui;
 using platform::random::Random;
 
 namespace {
-
-gameplay::PlayController* Play() {
-  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
-    if (gameplay::PlayController* play = screens->PlayController()) return play;
-  return base::GameState::PlayController();
-}
 
 record::DataGame& Data() {
   return record::Preference::Instance().DataGame;

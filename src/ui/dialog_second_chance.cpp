@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "base/game_state.hpp"
-#include "base/provided.hpp"
-#include "base/screen_links.hpp"
 #include "base/shared_controllers.hpp"
 #include "gameplay/play_controller.hpp"
 #include "platform/math/mathf.hpp"
@@ -22,15 +19,7 @@ namespace core = platform::core;
 
 core::Handle<DialogSecondChance> DialogSecondChance::Ins;
 
-namespace {
-
-gameplay::PlayController* Play() {
-  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
-    if (gameplay::PlayController* play = screens->PlayController()) return play;
-  return base::GameState::PlayController();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void DialogSecondChance::Resurrection::rewardAdShowComplete(const std::string& Finish) {
   if (DialogSecondChance* dialog = Ins.Get()) dialog->showRewardAdSuccess(Finish);

@@ -38,6 +38,7 @@ namespace core = platform::core;
 namespace tween = platform::tween;
 namespace pui = platform::ui;
 using base::DATA_RESOURCES;
+using platform::core::Mathf::AddSaturated;
 using platform::core::Mathf::SaturateToInt;
 using platform::random::Random;
 using record::FormatUtil;
@@ -84,21 +85,6 @@ float& CheckedPrice(float& stored, const char* field) {
     stored = StartPrice;
   }
   return stored;
-}
-
-int32_t AddSaturated(int32_t a, int64_t b) {
-  return (int32_t)std::clamp<int64_t>((int64_t)a + b, INT32_MIN, INT32_MAX);
-}
-
-void SetNumber(pui::Text* text, int64_t value, std::string_view prefix, std::string_view suffix) {
-  if (!text) return;
-  char buffer[48];
-  size_t at = prefix.copy(buffer, 16);
-  auto [end, error] = std::to_chars(buffer + at, buffer + 32, value);
-  (void)error;
-  at = (size_t)(end - buffer);
-  at += suffix.copy(buffer + at, 16);
-  text->SetText(std::string_view(buffer, at));
 }
 
 void SetActive(core::Node* node, bool active) {

@@ -1,12 +1,19 @@
 #include "ui/popup.hpp"
 
+#include <algorithm>
+
+#include "base/game_state.hpp"
 #include "base/provided.hpp"
 #include "base/screen_links.hpp"
 #include "base/shared_controllers.hpp"
+#include "gameplay/play_controller.hpp"
 #include "platform/core/node.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/ui/ui_tweens.hpp"
+#include "record/preference.hpp"
 #include "services/ads_controller.hpp"
 #include "ui/dialog_manager.hpp"
+#include "ui/menu_ui.hpp"
 
 namespace kelvorin::ui {
 
@@ -14,6 +21,23 @@ namespace tween = platform::tween;
 using platform::core::Node;
 using platform::ui::Image;
 using platform::ui::RectTransform;
+
+gameplay::PlayController* Popup::Play() {
+  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
+    if (gameplay::PlayController* play = screens->PlayController()) return play;
+  return base::GameState::PlayController();
+}
+
+void Popup::PayCoins(int64_t coin) {
+  const int32_t amount = (int32_t)std::clamp<int64_t>(coin, 0, INT32_MAX);
+  gameplay::PlayController* play = Play();
+  if (MenuUI* menu = play ? play->MenuUI.Get() : nullptr) {
+    menu->StartAddCoinEffect(amount);
+    return;
+  }
+  record::DataGame& data = record::Preference::Instance().DataGame;
+  data.Coin = platform::core::Mathf::AddSaturated(data.Coin, amount);
+}
 
 void Popup::OnCreate() {
   if (Image* blur = BackgroundBlur.Get()) _blurColor = blur->Color;

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <cstdint>
+
 #include "base/base_controller.hpp"
 #include "platform/core/object.hpp"
 #include "platform/math/math.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+
+namespace kelvorin::gameplay {
+class PlayController;
+}
 
 namespace kelvorin::ui {
 
@@ -27,6 +33,13 @@ class Popup : public base::BaseController {
   void StopAllTweens();
 
   void OnCreate() override;
+
+  /// The play controller the dialogs act on: the one the screen manager found when the play stage opened
+  /// last, else the first active one in the scene (nullptr: none).
+  static gameplay::PlayController* Play();
+  /// Pays `coin` coins, held within 0 and the largest balance (a payout is never negative), through the
+  /// menu's coin fly-in, or straight into the balance when there is no menu.
+  static void PayCoins(int64_t coin);
 
  protected:
   /// Whether showing this dialog asks for the banner advert. The toast and the daily reward do not.

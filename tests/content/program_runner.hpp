@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -34,11 +35,18 @@ inline std::string ReadFile(const std::filesystem::path& p) {
   return s.str();
 }
 
+/// Seconds one run of the game may take before RunGame stops it (far beyond any run of the tests, even
+/// under the sanitizers).
+constexpr int RunSeconds = 90;
+
 /// Runs the binary with `args` (already quoted where needed) through the shell on the dummy audio driver,
-/// after `env` (extra assignments or an `env` command); standard error goes through `errFile`.
-inline Result RunGame(const std::string& args, const std::filesystem::path& errFile, const std::string& env = "") {
-  std::string command = "SDL_AUDIODRIVER=dummy " + env + " " + Quote(KELVORIN_BINARY) + " " + args + " 2>" +
-                        Quote(errFile.string());
+/// after `env` (extra assignments or an `env` command); standard error goes through `errFile`. A run
+/// still going after RunSeconds is killed (not stopped with SIGTERM, which the game answers as a normal
+/// end) and fails the test.
+inline Result RunGame(const std::string& args, const std::filesystem::path& errFile,
+                      const std::string& env = "") {
+  std::string command = "SDL_AUDIODRIVER=dummy " + env + " timeout -s KILL " + std::to_string(RunSeconds) +
+                        " " + Quote(KELVORIN_BINARY) + " " + args + " 2>" + Quote(errFile.string());
   Result r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -48,6 +56,9 @@ inline Result RunGame(const std::string& args, const std::filesystem::path& errF
   int status = pclose(pipe);
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.err = ReadFile(errFile);
+  // timeout's status for a command it killed with SIGKILL.
+  if (r.code == 128 + SIGKILL)
+    ADD_FAILURE() << "the game did not end within " << RunSeconds << " s: " << args;
   return r;
 }
 

@@ -46,6 +46,8 @@ TEST_F(GameOverDialogTest, ALostLevelPaysTheRunsCoinsPlusTheLossBonusWithAnInter
       {2, 7, false, "13", 13, true},  // 7 + 6
       {2, 7, true, "13", 26, false},  // doubled, and a video is never followed by an interstitial
       {0, 7, true, "9", 18, false},
+      {0, -50, false, "0", 0, false},  // a run's coins set below zero: a payout is never negative
+      {0, -50, true, "0", 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "level " << c.level << (c.video ? " video" : " plain"));

@@ -214,6 +214,15 @@ TEST_F(StandInsTest, GameTimeStandsStillBehindAFullScreenAd) {
   EXPECT_EQ(time::Time::timeScale(), 0.f);
   s.Ads->CloseOverlay();
   EXPECT_EQ(time::Time::timeScale(), 0.5f);
+
+  // A scale the game sets while the ad is up, even a freeze of its own, is left as the game set it.
+  for (float ownScale : {2.f, 0.f}) {
+    sdk.Call("showInterPage", std::make_shared<AnyCallback>());
+    time::Time::SetTimeScale(ownScale);
+    s.Ads->CloseOverlay();
+    EXPECT_EQ(time::Time::timeScale(), ownScale);
+    time::Time::SetTimeScale(0.5f);
+  }
   time::Time::SetTimeScale(1.f);
 }
 

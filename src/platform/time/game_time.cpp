@@ -12,6 +12,7 @@ struct ClockState {
   float deltaTime = 0.f;
   float unscaledDeltaTime = 0.f;
   float timeScale = 1.f;
+  uint64_t timeScaleWrites = 0;
   int64_t frameCount = 0;
   bool inFixedStep = false;
 };
@@ -42,6 +43,10 @@ float Time::timeScale() {
 }
 void Time::SetTimeScale(float scale) {
   g.timeScale = std::max(0.f, scale);
+  ++g.timeScaleWrites;
+}
+uint64_t Time::timeScaleWrites() {
+  return g.timeScaleWrites;
 }
 int64_t Time::frameCount() {
   return g.frameCount;
@@ -78,7 +83,10 @@ void Time::EndFixedStep() {
 }
 
 void Time::Reset() {
+  // Putting the scale back to 1 is a write too; the count never goes back.
+  const uint64_t writes = g.timeScaleWrites;
   g = ClockState{};
+  g.timeScaleWrites = writes + 1;
 }
 
 }  // namespace kelvorin::platform::time

@@ -24,6 +24,9 @@ class Time {
   static float timeScale();
   /// Clamped at 0; takes effect from the next frame's delta (the current frame keeps its own).
   static void SetTimeScale(float scale);
+  /// Grows by one on every SetTimeScale, so that a caller that set the scale can tell whether anyone set
+  /// it after.
+  static uint64_t timeScaleWrites();
   /// Frames begun since the start of the program.
   static int64_t frameCount();
   /// True while the fixed-step loop of the frame runs.
