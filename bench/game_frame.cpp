@@ -27,6 +27,7 @@
 #include <box2d/box2d.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +53,7 @@
 #include "platform/input/input.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics2d.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/soft_canvas.hpp"
@@ -199,13 +201,24 @@ void RunFrames(benchmark::State& state, bool draw) {
   kelvorin::bench::AllocationCounter allocations;
   int64_t frames = 0, misses = 0, draws = 0;
   const kelvorin::platform::render::Renderer& renderer = kelvorin::platform::render::Renderer::Instance();
+  physics::PhysicsWorld& world = physics::PhysicsWorld::Instance();
+  world.TakeStepMilliseconds();
+  double box2dMs = 0.0;
+  const auto started = std::chrono::steady_clock::now();
   for (auto _ : state) {
     game.app->Step();
+    box2dMs += world.TakeStepMilliseconds();
     ++frames;
     misses += renderer.Stats().CacheMisses;
     draws += renderer.Stats().DrawCalls;
   }
   state.counters["allocs_per_frame"] = (double)allocations.Count() / (double)frames;
+  // Box2D's own step inside the same frames (its profile), for the frame's cost against the step's.
+  state.counters["box2d_step_us"] = box2dMs * 1000.0 / (double)frames;
+  const double frameUs =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count() /
+      (double)frames;
+  if (box2dMs > 0.0) state.counters["frame_per_box2d_step"] = frameUs / (box2dMs * 1000.0 / (double)frames);
   if (draw) {
     // KELVORIN_BENCH_SHOT=FILE keeps a picture of the measured scene, to check what was measured.
     if (const char* shot = std::getenv("KELVORIN_BENCH_SHOT"))

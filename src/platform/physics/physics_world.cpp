@@ -411,6 +411,7 @@ void PhysicsWorld::BodySimulatedChanged(Rigidbody2D& rb) {
 void PhysicsWorld::Step() {
   PushTransforms();
   _world->Step(time::Time::fixedDeltaTime, kVelocityIterations, kPositionIterations);
+  _stepMilliseconds += (double)_world->GetProfile().step;
   WriteBack();
   _reports.Deliver();
 }

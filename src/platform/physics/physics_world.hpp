@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/node.hpp"
@@ -48,6 +49,8 @@ class PhysicsWorld {
   b2World& World() { return *_world; }
   ContactReports& Reports() { return _reports; }
   void Step();
+  /// Milliseconds Box2D's own step took (its profile) since the last call, summed over the steps run.
+  double TakeStepMilliseconds() { return std::exchange(_stepMilliseconds, 0.0); }
 
   void AddCollider(Collider2D& collider);
   /// `report`: send trigger exits first (false only for destructors).
@@ -72,6 +75,7 @@ class PhysicsWorld {
   size_t BodyCount() const { return _active.size(); }
 
  private:
+  double _stepMilliseconds = 0.0;
   PhysicsWorld();
   BodyState& AcquireState();
   void ReleaseState(BodyState& state);

@@ -88,7 +88,10 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
   // Coordinates stay within 32 bits here: a region is at most a few thousand pixels, so u and v (16.16) of
   // any sample inside the span fit, and the span only holds samples within a pixel of the region. The
   // addresses of masked taps (row or column −1 or one past the end) are formed but never read.
-  for (; tx + 8 <= r.tx1; tx += 8, u += 8 * du, v += 8 * dv) {
+  // The last group of a row may be partial: its missing lanes read nothing and write nothing.
+  for (; tx < r.tx1; tx += 8, u += 8 * du, v += 8 * dv) {
+    const int count = std::min(8, r.tx1 - tx);
+    const __m256i live = count == 8 ? _mm256_set1_epi32(-1) : _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes);
     __m256i uu =
         _mm256_add_epi32(_mm256_set1_epi32((int)u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32((int)du)));
     __m256i vv =
@@ -98,8 +101,10 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
     __m256i col1 = _mm256_add_epi32(col, one), row1 = _mm256_add_epi32(row, one);
     __m256i colIn = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col), _mm256_cmpgt_epi32(width, col));
     __m256i col1In = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col1), _mm256_cmpgt_epi32(width, col1));
-    __m256i rowIn = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row), _mm256_cmpgt_epi32(height, row));
-    __m256i row1In = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row1), _mm256_cmpgt_epi32(height, row1));
+    __m256i rowIn = _mm256_and_si256(
+        live, _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row), _mm256_cmpgt_epi32(height, row)));
+    __m256i row1In = _mm256_and_si256(
+        live, _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row1), _mm256_cmpgt_epi32(height, row1)));
     __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(row, stride), col);
     __m256i p00 = _mm256_mask_i32gather_epi32(zero, base, idx, _mm256_and_si256(colIn, rowIn), 4);
     __m256i p10 = _mm256_mask_i32gather_epi32(zero, base + 1, idx, _mm256_and_si256(col1In, rowIn), 4);
@@ -129,12 +134,12 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
     __m256i a = _mm256_and_si256(c, alphaMask);
     if (_mm256_testz_si256(a, a)) continue;
     __m256i* out = (__m256i*)(r.dst + tx);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaMask)) == -1) {
+    if (count == 8 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaMask)) == -1) {
       _mm256_storeu_si256(out, c);
       continue;
     }
     // Over, where the source is not opaque: d · (255 − source alpha) / 255 added with saturation.
-    __m256i d = _mm256_loadu_si256(out);
+    __m256i d = count == 8 ? _mm256_loadu_si256(out) : _mm256_maskload_epi32((const int*)out, live);
     __m256i sLo = _mm256_unpacklo_epi8(c, zero), sHi = _mm256_unpackhi_epi8(c, zero);
     __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
     __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
@@ -143,10 +148,12 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
     __m256i blended = _mm256_adds_epu8(c, _mm256_packus_epi16(dLo, dHi));
     // Fully transparent results leave the target as it is (as the scalar path does).
     __m256i keep = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
-    _mm256_storeu_si256(out, _mm256_blendv_epi8(blended, d, keep));
+    __m256i result = _mm256_blendv_epi8(blended, d, keep);
+    if (count == 8)
+      _mm256_storeu_si256(out, result);
+    else
+      _mm256_maskstore_epi32((int*)out, live, result);
   }
-  Row rest{r.dst, tx, r.tx1, u, v};
-  RowScalar(rest, s, du, dv, tint);
 }
 
 bool HasAvx2() {
