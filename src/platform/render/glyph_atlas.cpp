@@ -124,9 +124,10 @@ GlyphAtlas* GlyphFace::Atlas(int outline) {
 }
 
 int GlyphFace::PageSize() const {
-  // About ten glyphs a row: small sizes get small pages.
-  int size = 128;
-  while (size < _pixelSize * 10 && size < 1024) size *= 2;
+  // About six glyphs a row (the digits of a number in both outlines fit one page): small sizes get small
+  // pages, so the many sizes a pulsing number passes through fit the budget together.
+  int size = 64;
+  while (size < _pixelSize * 6 && size < 1024) size *= 2;
   return size;
 }
 

@@ -111,6 +111,7 @@ TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const Transfo
   }
   TransformEntry e;
   e.image = std::make_unique<SoftImage>(Transform(tex.Pixels(), key));
+  tex.ReleasePixels();
   e.lastFrame = m.frame;
   m.cacheBytes += e.image->Bytes();
   return &m.cache.emplace(key, std::move(e)).first->second;

@@ -91,7 +91,8 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
   // The last group of a row may be partial: its missing lanes read nothing and write nothing.
   for (; tx < r.tx1; tx += 8, u += 8 * du, v += 8 * dv) {
     const int count = std::min(8, r.tx1 - tx);
-    const __m256i live = count == 8 ? _mm256_set1_epi32(-1) : _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes);
+    const __m256i live =
+        count == 8 ? _mm256_set1_epi32(-1) : _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes);
     __m256i uu =
         _mm256_add_epi32(_mm256_set1_epi32((int)u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32((int)du)));
     __m256i vv =

@@ -134,6 +134,18 @@ SoftImage::SoftImage(const Image& image) : _width(image.Width()), _height(image.
   }
 }
 
+Image SoftImage::ToImage() const {
+  Image img(_width, _height);
+  std::span<Rgba8> out = img.Pixels();
+  for (size_t i = 0; i < _pixels.size(); ++i) {
+    uint32_t p = _pixels[i], a = p >> 24;
+    if (a == 0) continue;
+    auto un = [a](uint32_t c) { return (uint8_t)std::min(255u, (c * 255u + a / 2u) / a); };
+    out[i] = {un((p >> 16) & 255), un((p >> 8) & 255), un(p & 255), (uint8_t)a};
+  }
+  return img;
+}
+
 void SoftCanvas::SetTarget(uint32_t* pixels, int pitchPixels, int width, int height) {
   _pixels = pixels;
   _pitch = pitchPixels;

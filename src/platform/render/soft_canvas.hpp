@@ -22,6 +22,8 @@ class SoftImage {
   int RowStart(int y) const { return _rowStart[(size_t)y]; }
   int RowEnd(int y) const { return _rowEnd[(size_t)y]; }
   size_t Bytes() const { return _pixels.size() * 4u; }
+  /// The pixels back as a straight-alpha image (colours of faint pixels rounded).
+  Image ToImage() const;
 
  private:
   int _width = 0;

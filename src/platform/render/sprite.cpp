@@ -14,8 +14,23 @@ namespace {
 uint32_t g_textureSerial = 0;
 }
 
-Texture::Texture(Image image) : _image(std::move(image)), _serial(++g_textureSerial) {
+Texture::Texture(Image image)
+    : _image(std::move(image)), _width(_image.Width()), _height(_image.Height()), _serial(++g_textureSerial) {
   _opaque = _image.IsOpaque();
+}
+
+const Image& Texture::Pixels() const {
+  if (_imageDropped && _soft) {
+    _image = _soft->ToImage();
+    _imageDropped = false;
+  }
+  return _image;
+}
+
+void Texture::ReleasePixels() const {
+  if (!_soft || _imageDropped || !Renderer::Instance().IsSoftware()) return;
+  _image = Image();
+  _imageDropped = true;
 }
 
 Texture::~Texture() {
@@ -23,9 +38,12 @@ Texture::~Texture() {
 }
 
 void Texture::SetPixels(Image image) {
-  bool sameSize = image.Width() == _image.Width() && image.Height() == _image.Height();
+  bool sameSize = image.Width() == _width && image.Height() == _height;
   bool wasOpaque = _opaque;
   _image = std::move(image);
+  _imageDropped = false;
+  _width = _image.Width();
+  _height = _image.Height();
   _opaque = _image.IsOpaque();
   sameSize = sameSize && wasOpaque == _opaque;  // the texture's format follows its opacity
   _serial = ++g_textureSerial;                  // transformed copies made from the old pixels no longer match
@@ -39,22 +57,26 @@ void Texture::SetPixels(Image image) {
 
 SDL_Texture* Texture::Native() const {
   Renderer& r = Renderer::Instance();
-  if (!r.IsOpen() || _image.Empty()) return nullptr;
+  if (!r.IsOpen() || _width == 0 || _height == 0) return nullptr;
+  const Image& pixels = Pixels();
   if (_native && _nativeGeneration != r.Generation()) _native = nullptr;  // died with its renderer
   if (!_native) {
-    _native = native::CreateTexture(_image);
+    _native = native::CreateTexture(pixels);
     _nativeGeneration = r.Generation();
     _dirty = false;
   } else if (_dirty) {
-    native::UpdateTexture(_native, _image);
+    native::UpdateTexture(_native, pixels);
     _dirty = false;
   }
   return _native;
 }
 
 const SoftImage* Texture::Soft() const {
-  if (_image.Empty()) return nullptr;
-  if (!_soft) _soft = std::make_unique<SoftImage>(_image);
+  if (_width == 0 || _height == 0) return nullptr;
+  if (!_soft) {
+    _soft = std::make_unique<SoftImage>(Pixels());
+    ReleasePixels();  // the compositor copy is all the software compositor needs
+  }
   return _soft.get();
 }
 

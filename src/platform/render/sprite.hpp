@@ -34,9 +34,13 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  int Width() const { return _image.Width(); }
-  int Height() const { return _image.Height(); }
-  const Image& Pixels() const { return _image; }
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  /// The CPU image. While the software compositor draws, the texture keeps only its compositor copy
+  /// (premultiplied) and makes the image again from it when asked (ReleasePixels drops it again).
+  const Image& Pixels() const;
+  /// Drops the CPU image while the compositor copy stands for it (software drawing only).
+  void ReleasePixels() const;
   /// Every pixel fully opaque: drawn without blending.
   bool Opaque() const { return _opaque; }
   /// A process-unique number (cache keys).
@@ -50,7 +54,10 @@ class Texture {
   const SoftImage* Soft() const;
 
  private:
-  Image _image;
+  mutable Image _image;
+  int _width = 0;
+  int _height = 0;
+  mutable bool _imageDropped = false;
   uint32_t _serial;
   bool _opaque = false;
   mutable SDL_Texture* _native = nullptr;
