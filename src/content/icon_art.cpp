@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/math/mathf.hpp"
+
 namespace kelvorin::content {
 
 namespace render = platform::render;
@@ -17,7 +19,9 @@ constexpr float kUnits = 256.f;
 
 struct Rgb {
   int r, g, b;
-  Color ToColor(float alpha = 1.f) const { return Color::FromBytes(r, g, b, (int)(alpha * 255.f + 0.5f)); }
+  Color ToColor(float alpha = 1.f) const {
+    return Color::FromBytes(r, g, b, platform::core::Mathf::SaturateToInt(alpha * 255.f + 0.5f));
+  }
 };
 
 constexpr Rgb kInk{34, 18, 58};
