@@ -59,6 +59,7 @@ constexpr DialogAnswer kAnswers[] = {
     {"DialogLevelClear", "ButtonContinue", nullptr},
     {"DialogSecondChance", nullptr, "ButtonSecondChance"},
     {"DialogIdleEarn", "ButtonCollect", "ButtonX3"},
+    {"DialogDailyReward", "ButtonCollect", nullptr},
     {"FeatureNotOpen", "ButtonDone", nullptr},
     // The shop can open by itself (the daily reward shows the cannon it lends); the player keeps theirs.
     {"DialogShopCanon", "ButtonBack", nullptr},

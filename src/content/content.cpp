@@ -1,6 +1,7 @@
 #include "content/content.hpp"
 
 #include "content/combat_content.hpp"
+#include "content/daily_content.hpp"
 #include "content/field_content.hpp"
 #include "content/menus_content.hpp"
 #include "content/play_stage_content.hpp"
@@ -13,6 +14,7 @@ namespace kelvorin::content {
 void RegisterAll() {
   RegisterShellContent();
   RegisterMenusContent();
+  RegisterDailyContent();
   RegisterPresentationContent();
   RegisterFieldContent();
   RegisterCombatContent();

@@ -6,6 +6,7 @@
 #include "content/field_content.hpp"
 #include "content/menus_content.hpp"
 #include "content/presentation_content.hpp"
+#include "content/wheel_content.hpp"
 #include "gameplay/balls_manager.hpp"
 #include "gameplay/endless_spawn_ball.hpp"
 #include "gameplay/frame_game.hpp"
@@ -122,6 +123,7 @@ void BuildPlayStage() {
   for (const std::string& path : BulletSpritePaths())
     play->BulletSprites.push_back(render::Sprites::Get(path));
   BuildPlayPanels(play);
+  BuildLuckyWheel(play->MenuUI.Get());
 }
 
 void RegisterPlayStageContent() {

@@ -27,8 +27,6 @@
 #include "platform/ui/text.hpp"
 #include "presentation/audio_controller.hpp"
 #include "services/ads_manager.hpp"
-#include "ui/dialog_daily_mission.hpp"
-#include "ui/dialog_daily_reward.hpp"
 #include "ui/dialog_game_over.hpp"
 #include "ui/dialog_idle_earn.hpp"
 #include "ui/dialog_level_clear.hpp"
@@ -261,11 +259,6 @@ void RegisterDialogTemplates() {
     style::MakeDefaultAndBack(notice->ButtonDone.Get());
     return frame.Root;
   });
-  // Dialogs whose own screens come later open and close as plain notices.
-  RegisterPlainDialog<ui::DialogDailyReward>("DialogDailyReward", "DAILY REWARD", "Come back\ntomorrow!",
-                                             false);
-  RegisterPlainDialog<ui::DialogDailyMission>("DialogDailyMission", "MISSIONS", "Missions\nare on their way!",
-                                              false);
   // The end-of-run dialogs and the shop register their own templates; these stand in only when they have
   // not.
   RegisterPlainDialog<ui::DialogShopCanon>("DialogShopCanon", "CANNONS", "New cannons\nare on their way!",

@@ -13,6 +13,7 @@
 #include "gameplay/balls_manager.hpp"
 #include "gameplay/endless_spawn_ball.hpp"
 #include "gameplay/frame_game.hpp"
+#include "gameplay/lucky_wheel.hpp"
 #include "gameplay/play_dialogs.hpp"
 #include "gameplay/play_menu.hpp"
 #include "gameplay/play_ui.hpp"
@@ -470,7 +471,7 @@ void PlayController::CheckOfflineEarn() {
   if (data.LastOnlineTime != 0 && now - last > 600 * platform::time::TicksPerSecond)
     if (dialogs) dialogs->ShowIdleEarn();
   if (DailyRewardAvailable()) {
-    if (dialogs) dialogs->ShowDailyReward();
+    if (dialogs) dialogs->ShowDailyReward(data.DailyRewardCycleCount);
     data.ResetDailyReward();
     const PlayMenu* menu = Menu();
     if (menu && MenuUI) menu->UpdateMission(*MenuUI.Get());
@@ -482,8 +483,12 @@ void PlayController::SavePlayData() {
 }
 
 void PlayController::StartTurn() {
+  if (const LuckyWheel* wheel = base::Provided<LuckyWheel>::Get()) {
+    wheel->StartTurn();
+    return;
+  }
   log::Once(log::Level::Error, "PlayController.StartTurn",
-            "PlayController.StartTurn: there is no lucky wheel yet");
+            "PlayController.StartTurn: there is no lucky wheel");
 }
 
 }  // namespace kelvorin::gameplay

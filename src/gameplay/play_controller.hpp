@@ -137,6 +137,7 @@ class PlayController : public base::StageController {
   void CheckOfflineEarn();
   bool DailyRewardAvailable() const;
   void SavePlayData();
+  /// Spins the lucky wheel (after its video).
   void StartTurn();
 
   /// The highest level index the formulas are fed; a record beyond it plays this level.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace kelvorin::gameplay {
 
 /// The dialogs the play controller opens at the turns of a run. They sit above the play field, so it
@@ -11,7 +13,8 @@ class PlayDialogs {
   virtual void ShowGameOver() const = 0;
   virtual void ShowLevelClear() const = 0;
   virtual void ShowIdleEarn() const = 0;
-  virtual void ShowDailyReward() const = 0;
+  /// The calendar focused on calendar index `day`.
+  virtual void ShowDailyReward(int32_t day) const = 0;
 
  protected:
   ~PlayDialogs() = default;

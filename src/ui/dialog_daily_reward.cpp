@@ -1,17 +1,127 @@
 #include "ui/dialog_daily_reward.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "base/game_state.hpp"
+#include "base/provided.hpp"
+#include "base/screen_links.hpp"
+#include "base/shared_controllers.hpp"
+#include "gameplay/play_controller.hpp"
+#include "platform/core/node.hpp"
+#include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/time/local_clock.hpp"
 #include "record/preference.hpp"
+#include "ui/dialog_manager.hpp"
+#include "ui/dialog_shop_canon.hpp"
+#include "ui/menu_ui.hpp"
 
 namespace kelvorin::ui {
 
+namespace core = platform::core;
+
+core::Handle<DialogDailyReward> DialogDailyReward::Ins;
+
+namespace {
+
+record::DataGame& Data() {
+  return record::Preference::Instance().DataGame;
+}
+
+MenuUI* Menu() {
+  gameplay::PlayController* play = nullptr;
+  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
+    play = screens->PlayController();
+  if (!play) play = base::GameState::PlayController();
+  return play ? play->MenuUI.Get() : nullptr;
+}
+
+void SetActive(const core::Handle<core::Node>& node, bool active) {
+  if (core::Node* n = node.Get()) n->SetActive(active);
+}
+
+}  // namespace
+
+bool DialogDailyReward::GivesCannon(int day) {
+  if (day < FirstCannonDay || day >= DayCount) return false;
+  const auto& statuses = Data().CannonStatuses;
+  // A record without that cannon's entry pays the day's coins.
+  return (size_t)day < statuses.size() && !statuses[(size_t)day].IsOpen;
+}
+
+void DialogDailyReward::OnCreate() {
+  Popup::OnCreate();
+  Ins = this;
+}
+
+void DialogDailyReward::OnDestroy() {
+  if (Ins == this) Ins.Reset();
+}
+
+void DialogDailyReward::OnStart() {
+  Popup::OnStart();
+  base::BindClick(ButtonCollect, this, &DialogDailyReward::Collect);
+}
+
+void DialogDailyReward::Show() {
+  Show(Data().DailyRewardCycleCount);
+}
+
+void DialogDailyReward::Show(int32_t day) {
+  Popup::Show();
+  _currentDay = CycleDay(day);
+  _collected = false;
+  if (Days.size() != (size_t)DayCount)
+    platform::log::Once(
+        platform::log::Level::Error, "DialogDailyReward.Days",
+        "DialogDailyReward: the calendar has " + std::to_string(Days.size()) + " days instead of 7");
+  for (size_t i = 0; i < Days.size(); ++i) {
+    Day* cell = Days[i].Get();
+    if (!cell) continue;
+    if (platform::ui::Image* background = cell->Background.Get()) background->Color = ColorNormal;
+    SetActive(cell->GoDone, (int32_t)i < _currentDay);
+    SetActive(cell->Flash, false);
+    if ((int)i >= FirstCannonDay && (int)i < DayCount) {
+      const bool cannon = GivesCannon((int)i);
+      SetActive(cell->GoCannon, cannon);
+      SetActive(cell->GoCoin, !cannon);
+    }
+  }
+  if ((size_t)_currentDay < Days.size())
+    if (Day* focus = Days[(size_t)_currentDay].Get()) {
+      if (platform::ui::Image* background = focus->Background.Get()) background->Color = ColorFocus;
+      SetActive(focus->Flash, true);
+    }
+}
+
 void DialogDailyReward::OnShowComplete() {
   Popup::OnShowComplete();
-  record::DataGame& data = record::Preference::Instance().DataGame;
+  record::DataGame& data = Data();
   data.DailyRewardLastTime = platform::time::LocalClock::NowTicks();
   // A damaged count still lands on one of the seven days.
-  const int32_t day = (data.DailyRewardCycleCount % 7 + 7) % 7;
-  data.DailyRewardCycleCount = (day + 1) % 7;
+  data.DailyRewardCycleCount = (CycleDay(data.DailyRewardCycleCount) + 1) % DayCount;
+}
+
+void DialogDailyReward::Collect() {
+  if (_collected) return;
+  _collected = true;
+  Hide();
+  record::DataGame& data = Data();
+  if (GivesCannon(_currentDay)) {
+    record::CannonStatus& status = data.CannonStatuses[(size_t)_currentDay];
+    status.NumTry = platform::core::Mathf::AddSaturated(std::max(status.NumTry, 0), TrialUses);
+    if (DialogManager* dialogs = base::SharedControllers::DialogManager.Get())
+      if (ui::DialogShopCanon* shop = dialogs->DialogShopCanon()) shop->Show(_currentDay);
+    return;
+  }
+  const int32_t coins = _coinBonus[(size_t)_currentDay];
+  if (MenuUI* menu = Menu()) {
+    menu->StartAddCoinEffect(coins);
+    return;
+  }
+  // Without the menu nothing can fly; the gift is still due.
+  data.Coin = platform::core::Mathf::AddSaturated(data.Coin, coins);
 }
 
 }  // namespace kelvorin::ui

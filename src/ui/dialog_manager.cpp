@@ -33,7 +33,10 @@ class PlayDialogs final : public gameplay::PlayDialogs {
   void ShowGameOver() const override { Show(&DialogManager::DialogGameOver); }
   void ShowLevelClear() const override { Show(&DialogManager::DialogLevelClear); }
   void ShowIdleEarn() const override { Show(&DialogManager::DialogIdleEarn); }
-  void ShowDailyReward() const override { Show(&DialogManager::DialogDailyReward); }
+  void ShowDailyReward(int32_t day) const override {
+    if (DialogManager* dialogs = base::SharedControllers::DialogManager.Get())
+      if (ui::DialogDailyReward* calendar = dialogs->DialogDailyReward()) calendar->Show(day);
+  }
 
  private:
   template <class T>

@@ -31,7 +31,7 @@ class PauseTest : public kelvorin::testing::TempFolderTest {
 
 // From a first start into a run: close the day's reward, swipe on the play area, let the balls come.
 constexpr const char* kIntoARun =
-    "wait 2.5\ntap DialogDailyReward/ButtonClose\nwait 1.5\n"
+    "wait 2.5\ntap DialogDailyReward/ButtonCollect\nwait 1.5\n"
     "press 360 620\nframes 2\nmove 420 620\nframes 2\nmove 360 620\nwait 2\nrelease\nframes 1\n"
     "expect play.status PLAYING\n";
 
@@ -64,7 +64,7 @@ TEST_F(PauseTest, EscapePausesTheRunAsTheApplicationsPauseAndTheSameKeyResumesIt
 
 TEST_F(PauseTest, PAndAPadsStartPauseAndResumeAndTheMenuCannotBePaused) {
   Result r = RunScript(
-      "wait 2.5\ntap DialogDailyReward/ButtonClose\nwait 1.5\n"
+      "wait 2.5\ntap DialogDailyReward/ButtonCollect\nwait 1.5\n"
       // On the menu there is no run to pause.
       "key P down\nframes 1\nkey P up\nframes 1\nexpect play.status START\nexpect active.PanelPause false\n"
       "press 360 620\nframes 2\nmove 420 620\nframes 2\nmove 360 620\nwait 1\nrelease\nframes 1\n"

@@ -17,7 +17,7 @@ using kelvorin::testing::RunGame;
 
 /// Into the first level: steer, change the balance from the scenario, steer again.
 constexpr const char* kScript = R"(wait 2
-tap DialogDailyReward/ButtonClose
+tap DialogDailyReward/ButtonCollect
 wait 1
 press 360 800
 frames 1

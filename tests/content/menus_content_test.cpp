@@ -18,6 +18,7 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
 #include "platform/ui/text.hpp"
+#include "text_layout.hpp"
 #include "ui/dialog_game_over.hpp"
 #include "ui/dialog_idle_earn.hpp"
 #include "ui/dialog_level_clear.hpp"
@@ -67,43 +68,6 @@ class MenusContentTest : public ShellTest {
     Frame();
     Play->OnStageOpen();
     RunFor(0.5f);
-  }
-
-  /// Checks that every shown text of `root` fits its box and that no two of them overlap.
-  static void ExpectTextsApart(const core::Node* root) {
-    struct Box {
-      std::string path;
-      core::Rect rect;
-    };
-    std::vector<Box> boxes;
-    std::vector<const core::Node*> stack{root};
-    while (!stack.empty()) {
-      const core::Node* node = stack.back();
-      stack.pop_back();
-      if (!node->ActiveInHierarchy()) continue;
-      for (size_t i = 0; i < node->ChildCount(); ++i) stack.push_back(node->Child(i));
-      const pui::Text* text = node->GetComponent<pui::Text>();
-      if (!text || text->GetText().empty() || pui::EffectiveGroupState(*node).Alpha <= 0.f) continue;
-      const pui::RectTransform* rect = node->GetComponent<pui::RectTransform>();
-      core::Rect screen = *rect->ScreenRect();
-      core::Vec2 glyphs = text->PreferredSize();
-      EXPECT_LE(glyphs.x, screen.width + 1.f)
-          << node->Name << " \"" << text->GetText() << "\" is wider than its box";
-      EXPECT_LE(glyphs.y, screen.height + 1.f) << node->Name << " \"" << text->GetText() << "\" is taller";
-      // Every label is centred in its box.
-      core::Vec2 c{screen.x + screen.width / 2.f, screen.y + screen.height / 2.f};
-      boxes.push_back({node->Name + " \"" + text->GetText() + "\"",
-                       {c.x - glyphs.x / 2.f, c.y - glyphs.y / 2.f, glyphs.x, glyphs.y}});
-    }
-    EXPECT_FALSE(boxes.empty());
-    for (size_t i = 0; i < boxes.size(); ++i)
-      for (size_t j = i + 1; j < boxes.size(); ++j) {
-        const core::Rect& a = boxes[i].rect;
-        const core::Rect& b = boxes[j].rect;
-        bool apart =
-            a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
-        EXPECT_TRUE(apart) << boxes[i].path << " overlaps " << boxes[j].path;
-      }
   }
 
   /// Record values near the top of what a long-time player reaches, so the texts are long.

@@ -6,6 +6,7 @@
 #include "app/game_controller.hpp"
 #include "app/load_controller.hpp"
 #include "app/screen_manager.hpp"
+#include "content/daily_content.hpp"
 #include "content/game_setup.hpp"
 #include "content/shell_content.hpp"
 #include "platform/app/state_providers.hpp"
@@ -46,6 +47,7 @@ class ShellStageContentTest : public ::testing::Test {
     platform::tween::Tweens::Clear();
     platform::tween::InstallFrameHook();
     RegisterShellContent();
+    RegisterDailyContent();
     ASSERT_TRUE(core::Stages::LoadNow(LoadingStage));
   }
   void TearDown() override {

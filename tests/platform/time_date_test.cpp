@@ -58,6 +58,23 @@ TEST(DateTimeTest, EnglishUsText) {
   EXPECT_EQ(At(5, 7, 4, 13, 0, 0).ToString(), "7/4/0005 1:00:00 PM");
 }
 
+TEST(DateTimeTest, EnglishUsTextReadsBackToTheSecond) {
+  for (DateTime t : {At(2026, 12, 23, 9, 26, 49), At(2026, 1, 2, 0, 5, 7), At(2026, 1, 2, 12, 0, 0),
+                     At(2024, 2, 29, 23, 59, 59), DateTime(), DateTime(MaxTicks)}) {
+    SCOPED_TRACE(t.ToString());
+    std::optional<DateTime> back = DateTime::Parse(t.ToString());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Ticks(), t.Ticks() - t.Ticks() % TicksPerSecond);
+  }
+  for (const char* bad :
+       {"", "garbage", "23/12/2026 09:26:49", "12/23/2026 09:26:49", "12/23/2026 9:26:49",
+        "2/30/2026 9:26:49 AM", "12/23/2026 13:26:49 PM", "12/23/2026 0:26:49 AM", "12/23/26 9:26:49 AM",
+        "12/23/2026 9:26:49 AM ", "123/1/2026 9:26:49 AM", "12/23/2026 9:26:49 XM"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(DateTime::Parse(bad));
+  }
+}
+
 TEST(DateTimeTest, IsoRoundTripKeepsEveryTick) {
   const int64_t samples[] = {0, 1, UnixEpochTicks + 1234567, 639'000'000'000'000'001, MaxTicks};
   for (int64_t ticks : samples) {

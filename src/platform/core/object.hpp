@@ -36,8 +36,8 @@ template <class T>
 class Handle {
  public:
   Handle() = default;
-  Handle(std::nullptr_t) {}                                                     // NOLINT
-  Handle(T* object) : _ptr(object), _id(object ? object->Id() : ObjectId{}) {}  // NOLINT
+  Handle(std::nullptr_t) {}                                                             // NOLINT
+  Handle(T* object) : _ptr(object), _id(object ? object->Object::Id() : ObjectId{}) {}  // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Handle(const Handle<U>& other) : Handle(other.Get()) {}  // NOLINT
 

@@ -81,6 +81,22 @@ bool ReadDigits(std::string_view text, size_t at, size_t count, int& value) {
   return true;
 }
 
+/// Reads one or two digits at `at` into `value` and moves `at` past them.
+bool ReadShortNumber(std::string_view text, size_t& at, int& value) {
+  size_t digits = 0;
+  while (digits < 2 && at + digits < text.size() && text[at + digits] >= '0' && text[at + digits] <= '9')
+    ++digits;
+  if (digits == 0 || !ReadDigits(text, at, digits, value)) return false;
+  at += digits;
+  return true;
+}
+
+bool Expect(std::string_view text, size_t& at, char c) {
+  if (at >= text.size() || text[at] != c) return false;
+  ++at;
+  return true;
+}
+
 }  // namespace
 
 TimeSpan TimeSpan::FromSeconds(double seconds) {
@@ -169,6 +185,26 @@ std::string DateTime::ToString() const {
   std::snprintf(buffer, sizeof buffer, "%d/%d/%04d %d:%02d:%02d %s", d.month, d.day, d.year, hour12, Minute(),
                 Second(), hour < 12 ? "AM" : "PM");
   return buffer;
+}
+
+std::optional<DateTime> DateTime::Parse(std::string_view text) {
+  int month, day, year, hour, minute, second;
+  size_t at = 0;
+  if (!ReadShortNumber(text, at, month) || !Expect(text, at, '/') || !ReadShortNumber(text, at, day) ||
+      !Expect(text, at, '/') || !ReadDigits(text, at, 4, year))
+    return std::nullopt;
+  at += 4;
+  if (!Expect(text, at, ' ') || !ReadShortNumber(text, at, hour) || !Expect(text, at, ':') ||
+      !ReadDigits(text, at, 2, minute))
+    return std::nullopt;
+  at += 2;
+  if (!Expect(text, at, ':') || !ReadDigits(text, at, 2, second)) return std::nullopt;
+  at += 2;
+  if (!Expect(text, at, ' ') || text.size() != at + 2 || text[at + 1] != 'M') return std::nullopt;
+  const bool pm = text[at] == 'P';
+  if (!pm && text[at] != 'A') return std::nullopt;
+  if (hour < 1 || hour > 12) return std::nullopt;
+  return FromParts(year, month, day, hour % 12 + (pm ? 12 : 0), minute, second);
 }
 
 std::string DateTime::ToIso() const {

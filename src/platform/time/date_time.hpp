@@ -101,6 +101,9 @@ class DateTime {
 
   /// en-US text "M/d/yyyy h:mm:ss tt": "12/23/2026 9:26:49 AM", "1/1/2026 12:05:07 AM".
   std::string ToString() const;
+  /// Reads ToString's en-US form back, to the second (month, day and hour of one or two digits, a
+  /// four-digit year, "AM" or "PM"); any other text, or an impossible date, gives nullopt.
+  static std::optional<DateTime> Parse(std::string_view text);
   /// Round-trip text "yyyy-MM-ddTHH:mm:ss.fffffff" (local time, no offset).
   std::string ToIso() const;
   /// Reads "yyyy-MM-ddTHH:mm:ss" with an optional fraction of 1–7 digits; anything else gives nullopt.
