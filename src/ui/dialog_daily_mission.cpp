@@ -4,9 +4,6 @@
 #include <cstdint>
 
 #include "base/data_resources.hpp"
-#include "base/game_state.hpp"
-#include "base/provided.hpp"
-#include "base/screen_links.hpp"
 #include "base/shared_controllers.hpp"
 #include "gameplay/play_controller.hpp"
 #include "platform/core/scene.hpp"
@@ -37,17 +34,14 @@ record::DataGame& Data() {
   return record::Preference::Instance().DataGame;
 }
 
-MenuUI* Menu() {
-  gameplay::PlayController* play = nullptr;
-  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
-    play = screens->PlayController();
-  if (!play) play = base::GameState::PlayController();
-  return play ? play->MenuUI.Get() : nullptr;
-}
-
 void AddCoins(int32_t coins) {
   record::DataGame& data = Data();
   data.Coin = core::Mathf::AddSaturated(data.Coin, coins);
+}
+
+MenuUI* Menu() {
+  gameplay::PlayController* play = Popup::Play();
+  return play ? play->MenuUI.Get() : nullptr;
 }
 
 void UpdateMission() {

@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/game_state.hpp"
-#include "base/provided.hpp"
-#include "base/screen_links.hpp"
 #include "base/shared_controllers.hpp"
-#include "gameplay/play_controller.hpp"
 #include "platform/core/node.hpp"
 #include "platform/log/log.hpp"
 #include "platform/math/mathf.hpp"
@@ -15,7 +11,6 @@
 #include "record/preference.hpp"
 #include "ui/dialog_manager.hpp"
 #include "ui/dialog_shop_canon.hpp"
-#include "ui/menu_ui.hpp"
 
 namespace kelvorin::ui {
 
@@ -27,14 +22,6 @@ namespace {
 
 record::DataGame& Data() {
   return record::Preference::Instance().DataGame;
-}
-
-MenuUI* Menu() {
-  gameplay::PlayController* play = nullptr;
-  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
-    play = screens->PlayController();
-  if (!play) play = base::GameState::PlayController();
-  return play ? play->MenuUI.Get() : nullptr;
 }
 
 void SetActive(const core::Handle<core::Node>& node, bool active) {
@@ -115,13 +102,7 @@ void DialogDailyReward::Collect() {
       if (ui::DialogShopCanon* shop = dialogs->DialogShopCanon()) shop->Show(_currentDay);
     return;
   }
-  const int32_t coins = _coinBonus[(size_t)_currentDay];
-  if (MenuUI* menu = Menu()) {
-    menu->StartAddCoinEffect(coins);
-    return;
-  }
-  // Without the menu nothing can fly; the gift is still due.
-  data.Coin = platform::core::Mathf::AddSaturated(data.Coin, coins);
+  PayCoins(_coinBonus[(size_t)_currentDay]);
 }
 
 }  // namespace kelvorin::ui

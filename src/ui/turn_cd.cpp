@@ -1,8 +1,8 @@
 #include "ui/turn_cd.hpp"
 
-#include <charconv>
 #include <string>
 
+#include "base/base_controller.hpp"
 #include "platform/app/state_providers.hpp"
 #include "platform/log/log.hpp"
 #include "platform/math/mathf.hpp"
@@ -118,10 +118,7 @@ void TurnCD::OnUpdate() {
     CDtime -= platform::time::Time::deltaTime();
     if (platform::ui::Text* label = GoTxt.Get()) {
       label->FontSize = CountdownFontSize;
-      char buffer[16];
-      char* end = std::to_chars(buffer, buffer + 12, platform::core::Mathf::SaturateToInt(CDtime)).ptr;
-      *end++ = 'S';
-      label->SetText(std::string_view(buffer, (size_t)(end - buffer)));
+      base::BaseController::SetNumber(label, platform::core::Mathf::SaturateToInt(CDtime), "", "S");
     }
     return;
   }

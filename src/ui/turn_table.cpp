@@ -1,13 +1,10 @@
 #include "ui/turn_table.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string>
 
-#include "base/game_state.hpp"
 #include "base/provided.hpp"
-#include "base/screen_links.hpp"
 #include "base/shared_controllers.hpp"
 #include "gameplay/lucky_wheel.hpp"
 #include "gameplay/play_controller.hpp"
@@ -40,12 +37,6 @@ constexpr const char* kNotWatched = "No Watched";
 
 record::DataGame& Data() {
   return record::Preference::Instance().DataGame;
-}
-
-gameplay::PlayController* Play() {
-  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
-    if (gameplay::PlayController* play = screens->PlayController()) return play;
-  return base::GameState::PlayController();
 }
 
 void ShowHint(const char* text) {
@@ -108,12 +99,7 @@ void TurnTable::Show() {
 }
 
 void TurnTable::SetGoText() {
-  platform::ui::Text* label = GoTxt.Get();
-  if (!label) return;
-  char buffer[24] = "GO(";
-  char* end = std::to_chars(buffer + 3, buffer + 14, GoNum).ptr;
-  for (const char* c = "/30)"; *c; ++c) *end++ = *c;
-  label->SetText(std::string_view(buffer, (size_t)(end - buffer)));
+  SetNumber(GoTxt.Get(), GoNum, "GO(", "/30)");
 }
 
 void TurnTable::RefreshCount() {
