@@ -43,10 +43,13 @@ class AllocationCounter {
 
 #if !defined(__SANITIZE_ADDRESS__)
 extern "C" {
+// glibc's own allocator entry points, which the counting ones below hand on to.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* pointer, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
+// NOLINTEND(bugprone-reserved-identifier)
 
 void* malloc(size_t size) {
   kelvorin::bench::g_allocationCount.fetch_add(1, std::memory_order_relaxed);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <system_error>
@@ -64,7 +65,7 @@ int RunBalance(const platform::app::Options& command) {
   }
   std::cout << "balance: levels " << options->FirstLevel << "-" << options->LastLevel << " on "
             << options->Seeds << " seeds: " << report.Runs().size() << " runs in "
-            << (int64_t)(runner.Seconds() + 0.5) << " s; wrote " << (out / "summary.md").string()
+            << std::llround(runner.Seconds()) << " s; wrote " << (out / "summary.md").string()
             << ", summary.csv, runs.csv and the plots win_rate, tries, coins and hit_points (.svg, .png)"
             << std::endl;
   return 0;

@@ -118,6 +118,7 @@ bool BalanceRunner::Run(BalanceReport& report, std::string& error) {
                                      "--seconds",
                                      std::to_string(kRunSecondsLimit)};
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::error_code ec;

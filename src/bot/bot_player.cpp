@@ -121,7 +121,7 @@ std::string BotRunReport::ToJson() const {
   return j.Dump();
 }
 
-BotPlayer::BotPlayer(BotOptions options, std::ostream& out, std::function<void(int exitCode)> quit)
+BotPlayer::BotPlayer(const BotOptions& options, std::ostream& out, std::function<void(int exitCode)> quit)
     : _options(options), _out(out), _quit(std::move(quit)) {
   _seen.reserve(16);
   _scratch.reserve(8);
@@ -289,13 +289,11 @@ void BotPlayer::HandleMenu(gameplay::PlayController& play, double now) {
     if (_coinsBeforePurchase >= 0 && data.Coin == _coinsBeforePurchase) ++_failedPurchases;
     const int32_t speed = ui::MenuUI::PriceOf(data.CoinUpgradeSpeed);
     const int32_t power = ui::MenuUI::PriceOf(data.CoinUpgradePower);
+    // The cheaper of the two (speed on a tie), when it is affordable.
+    const bool speedFirst = speed <= power;
     const char* button = nullptr;
-    if (speed <= power && data.Coin >= speed)
-      button = "MenuUI/ButonUpgradeSpeed";
-    else if (data.Coin >= power)
-      button = "MenuUI/ButtonUpgradePower";
-    else if (data.Coin >= speed)
-      button = "MenuUI/ButonUpgradeSpeed";
+    if (data.Coin >= (speedFirst ? speed : power))
+      button = speedFirst ? "MenuUI/ButonUpgradeSpeed" : "MenuUI/ButtonUpgradePower";
     if (button && _failedPurchases < 3) {
       _coinsBeforePurchase = data.Coin;
       _lastPurchase = now;

@@ -83,7 +83,7 @@ class BotPlayer {
 
   /// Reports go to `out`; `quit` is called once, with 0 when the asked number of runs has been reported,
   /// or with 1 when a picture asked for could not be written.
-  BotPlayer(BotOptions options, std::ostream& out, std::function<void(int exitCode)> quit);
+  BotPlayer(const BotOptions& options, std::ostream& out, std::function<void(int exitCode)> quit);
 
   /// Reads the game and queues this frame's pointer input. Call once a frame before the input phase.
   void BeforeFrame();

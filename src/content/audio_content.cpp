@@ -93,7 +93,7 @@ class Track {
       const int left = count - i;
       if (left < release) env *= (float)left / (float)release;
       gain *= fall;
-      size_t at = (size_t)(first + i);
+      size_t at = (size_t)first + (size_t)i;
       if (at >= n) {
         if (!_loop) break;
         at %= n;

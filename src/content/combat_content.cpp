@@ -330,6 +330,7 @@ Node* BuildBomb(Node* parent) {
 
 std::vector<std::string> CanonTemplatePaths() {
   std::vector<std::string> paths;
+  paths.reserve(CanonCount);
   for (int i = 0; i < CanonCount; ++i) paths.push_back("Prefabs/Canon/Canon" + std::to_string(i));
   return paths;
 }
@@ -340,6 +341,7 @@ std::vector<std::string> BossTemplatePaths() {
 
 std::vector<std::string> BulletSpritePaths() {
   std::vector<std::string> paths;
+  paths.reserve(BulletSpriteCount);
   for (int i = 0; i < BulletSpriteCount; ++i) paths.push_back(BulletSprite(i));
   return paths;
 }

@@ -18,6 +18,8 @@ platform::app::ManualPageText GameManualText() {
       "Without flags the game opens its window. A normal run prints nothing; what matters to the player (a "
       "save that could not be written, no display, no fonts) is said on standard error.",
   };
+  // Long lines of the manual are literals joined across lines.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   text.Sections = {
       {"Controls",
        {
@@ -65,6 +67,7 @@ platform::app::ManualPageText GameManualText() {
            "2\tA bad command line or scenario.",
        }},
   };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   return text;
 }
 

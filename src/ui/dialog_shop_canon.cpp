@@ -10,8 +10,8 @@
 #include "gameplay/play_controller.hpp"
 #include "platform/app/json.hpp"
 #include "platform/app/state_providers.hpp"
-#include "platform/math/mathf.hpp"
 #include "platform/log/log.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_rect.hpp"
 #include "presentation/audio_controller.hpp"
@@ -232,7 +232,7 @@ void DialogShopCanon::SetFocus(CanonItem* item) {
     }
     const record::CannonStatus* status = StatusOf(item->CanonId);
     const bool locked = CanonItem::IsLevelLocked(item->CanonId);
-    if (locked) {
+    if (locked) {  // NOLINT(bugprone-branch-clone): hidden for another reason than in the last branch
       // A cannon waiting for its level can only be looked at; BUY explains what it waits for.
       SetActive(ButtonUse, false);
     } else if ((status && status->IsOpen) || (item->PriceCoin == 0 && !item->IsPremium)) {

@@ -153,9 +153,9 @@ TEST_F(ReplayProgramTest, BadForeignOrCutReplaysAreRefusedAndACrashedOnePlaysToW
   EXPECT_NE(cut.err.find("is cut off (the file is truncated)"), std::string::npos) << cut.err;
 
   // A run that died leaves its lines up to its last frame and no end line.
-  const size_t end = text.rfind("\n", text.size() - 2);
+  const size_t end = text.rfind('\n', text.size() - 2);
   const size_t lastCheck = text.rfind(" check ", end);
-  const size_t cutAt = text.rfind("\n", lastCheck) + 1;
+  const size_t cutAt = text.rfind('\n', lastCheck) + 1;
   std::ofstream(dir / "crashed.replay", std::ios::binary) << text.substr(0, cutAt);
   Result crashed = Replay("crashed.replay");
   EXPECT_EQ(crashed.code, 0) << crashed.err;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -55,7 +56,7 @@ class RunningGameTest : public TempFolderTest {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) app->Step();
   }
-  void RunFor(float seconds) { Frames((int)(seconds * 60.f + 0.5f)); }
+  void RunFor(float seconds) { Frames((int)std::lround(seconds * 60.f)); }
 
   /// The play stage's controller, or nullptr before the stage is loaded.
   static gameplay::PlayController* Play() {

@@ -222,6 +222,7 @@ TEST_F(AppLoopTest, QuitSendsQuitThenDisablesThenDestroys) {
   EXPECT_EQ(app.Shutdown(), 0);
 
   std::vector<std::string> kinds;
+  kinds.reserve(g_trace.size());
   for (const std::string& t : g_trace) kinds.push_back(t.substr(2, t.find('@') - 2));
   const std::vector<std::string> expected = {"quit",    "quit",    "quit",    "disable", "disable",
                                              "disable", "destroy", "destroy", "destroy"};

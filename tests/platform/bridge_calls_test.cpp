@@ -207,7 +207,7 @@ TEST_F(BridgeTest, ObjectsAreReleasedWithTheirLastCopyAndGoNullWithTheirBackEnd)
   size_t before = echo->LiveReferences();
   {
     BridgeObject a = BridgeObject::New("com.test.Echo");
-    BridgeObject b = a;
+    BridgeObject b = a;  // NOLINT(performance-unnecessary-copy-initialization): the copy is the test
     EXPECT_EQ(echo->LiveReferences(), before + 1);
   }
   EXPECT_EQ(echo->LiveReferences(), before);

@@ -28,7 +28,7 @@ class TweenSequenceTest : public testing::TweenTest {
               duration)
         .SetEase(Ease::Linear);
   }
-  Callback Note(std::string text) {
+  Callback Note(const std::string& text) {
     return [this, text] { log.push_back(text); };
   }
 

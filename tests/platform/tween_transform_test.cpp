@@ -98,6 +98,7 @@ std::vector<Vec3> ShakeWaypoints(core::Node* node, float duration, int vibrato, 
 TEST_F(TweenTransformTest, ShakeSegmentsFadeAndEndAtTheStart) {
   // vibrato 10 over 1 s: 10 segments; fading, segment i lasts 2(i + 1)/110 s with strength 2(10 − i)/10.
   std::vector<float> segments;
+  segments.reserve(10);
   for (int i = 0; i < 10; ++i) segments.push_back(2.f * (float)(i + 1) / 110.f);
   std::vector<Vec3> offsets = ShakeWaypoints(node, 1.f, 10, 90.f, true, segments);
   for (int i = 0; i < 9; ++i)

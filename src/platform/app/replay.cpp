@@ -153,7 +153,7 @@ class Parser {
   }
 
  private:
-  bool Fail(std::string message, size_t line = 0) {
+  bool Fail(const std::string& message, size_t line = 0) {
     _error = "line " + std::to_string(line ? line : _lineNumber) + ": " + message;
     return false;
   }

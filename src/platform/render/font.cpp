@@ -112,7 +112,7 @@ std::vector<std::string> Fonts::SearchFolders() {
   return folders;
 }
 
-bool Fonts::Register(std::string path, const std::vector<std::string>& fileNames) {
+bool Fonts::Register(const std::string& path, const std::vector<std::string>& fileNames) {
   FontRegistry& reg = Registry();
   std::string file = FindFile(SearchFolders(), fileNames);
   if (file.empty()) {

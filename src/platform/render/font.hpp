@@ -61,7 +61,7 @@ class Fonts {
  public:
   /// Registers the first of `fileNames` found in the font folders under `path`. Returns false (and logs)
   /// when none is found.
-  static bool Register(std::string path, const std::vector<std::string>& fileNames);
+  static bool Register(const std::string& path, const std::vector<std::string>& fileNames);
   /// nullptr (logged once per path) for an unregistered path.
   static const Font* Get(std::string_view path);
   /// "Fonts/SansBold", or the first font registered; nullptr (logged once) when no font was found.

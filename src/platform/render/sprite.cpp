@@ -132,10 +132,11 @@ void Sprites::Add(std::string path, Image image, SpriteOptions options) {
       std::make_unique<Sprite>(std::move(path), std::make_shared<Texture>(std::move(image)), region, options);
 }
 
-void Sprites::RegisterSheet(std::string path, SpriteGenerator generator, std::vector<Region> regions) {
+void Sprites::RegisterSheet(const std::string& path, SpriteGenerator generator,
+                            const std::vector<Region>& regions) {
   auto sheet = std::make_shared<Sheet>();
   sheet->generator = std::move(generator);
-  for (Region& r : regions) {
+  for (const Region& r : regions) {
     Entry& e = Registry()[path + "/" + r.Name];
     e = Entry{};
     e.sheet = sheet;

@@ -129,7 +129,8 @@ class Sprites {
     PixelRect Rect;
     SpriteOptions Options;
   };
-  static void RegisterSheet(std::string path, SpriteGenerator generator, std::vector<Region> regions);
+  static void RegisterSheet(const std::string& path, SpriteGenerator generator,
+                            const std::vector<Region>& regions);
   static bool Has(std::string_view path);
   /// The sprite, made on first use; nullptr (logged once per path) for a path never registered or a
   /// generator that drew an empty image. The pointer stays valid until the path is registered again.
