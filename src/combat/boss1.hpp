@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include "combat/boss.hpp"
 #include "combat/slot_ref.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/render/sprite_renderer.hpp"
-#include <cstdint>
 
 namespace kelvorin::combat {
 

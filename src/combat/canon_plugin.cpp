@@ -4,6 +4,8 @@
 
 namespace kelvorin::combat {
 
-void CanonPlugin::SetVisible(bool visible) { GetNode()->SetActive(visible); }
+void CanonPlugin::SetVisible(bool visible) {
+  GetNode()->SetActive(visible);
+}
 
 }  // namespace kelvorin::combat

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "base/base_controller.hpp"
-#include "platform/math/math.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/math.hpp"
 #include "platform/physics/collider2d.hpp"
 
 namespace kelvorin::combat {

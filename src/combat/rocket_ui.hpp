@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/component.hpp"
-#include "platform/math/math.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::combat {
 

@@ -1,7 +1,7 @@
 #include "combat/smoke_puff.hpp"
 
-#include "platform/math/mathf.hpp"
 #include "platform/core/node.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/time/game_time.hpp"
 #include "platform/tween/ease.hpp"

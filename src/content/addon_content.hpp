@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/math/math.hpp"
 #include "platform/core/node.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::combat {
 class Canon;

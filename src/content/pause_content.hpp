@@ -6,7 +6,8 @@
 namespace kelvorin::content {
 
 /// The pause of a run on `canvas`, above the in-play panel: the PauseScreen node and, under it, the dimmed
-/// "PAUSED" panel PanelPause with its RESUME button (the panel's default button), hidden from its start until a pause.
+/// "PAUSED" panel PanelPause with its RESUME button (the panel's default button), hidden from its start until
+/// a pause.
 gameplay::PauseScreen* BuildPauseScreen(platform::core::Node* canvas);
 
 }  // namespace kelvorin::content

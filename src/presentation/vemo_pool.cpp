@@ -84,6 +84,8 @@ void VemoPool::Despawn(Node* obj) {
   member->myPool->Despawn(obj);
 }
 
-void VemoPool::Clear() { pools().clear(); }
+void VemoPool::Clear() {
+  pools().clear();
+}
 
 }  // namespace kelvorin::presentation

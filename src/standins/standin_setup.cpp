@@ -102,7 +102,8 @@ void InstallServices(papp::Application& application) {
       platform::log::Alert(message);
       application.Quit(1);
     });
-    if (!InstallDesktopStandIns(OptionsFrom(options), windowed, services::ConfigValues::Get().HostActivityClass))
+    if (!InstallDesktopStandIns(OptionsFrom(options), windowed,
+                                services::ConfigValues::Get().HostActivityClass))
       application.Quit(1);
     if (const DesktopStandIns* s = CurrentDesktopStandIns()) {
       s->GameServices->SetLeaderboardSource(LeaderboardRows);

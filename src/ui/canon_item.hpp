@@ -5,10 +5,10 @@
 
 #include "platform/anim/skeleton_graphic.hpp"
 #include "platform/core/component.hpp"
-#include "platform/math/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/math.hpp"
 #include "platform/render/sprite.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/rect_transform.hpp"

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/core/component.hpp"
-#include "platform/math/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/math/math.hpp"
 
 namespace kelvorin::ui {
 

@@ -1,3 +1,5 @@
+#include "content/combat_content.hpp"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,7 +11,6 @@
 #include "combat/boss_hit.hpp"
 #include "combat/bullet.hpp"
 #include "combat/canon.hpp"
-#include "content/combat_content.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/templates.hpp"
 #include "platform/physics/layer_mask.hpp"

@@ -82,7 +82,8 @@ TEST_F(BossTest, TheFieldSetsTheBossHealthFromTheLevelAndTheUpgrades) {
   const HealthCase cases[] = {
       {5, 5, 1.f, 240, 240.f},
       {10, 5, 1.f, 1498, (std::sqrt(50.f) + 100.f) * 14.f},
-      {15, 20, 4.f, (int32_t)((std::sqrt(300.f) * 2.f + 225.f) * 14.f), (std::sqrt(300.f) * 2.f + 225.f) * 14.f},
+      {15, 20, 4.f, (int32_t)((std::sqrt(300.f) * 2.f + 225.f) * 14.f),
+       (std::sqrt(300.f) * 2.f + 225.f) * 14.f},
   };
   for (const HealthCase& c : cases) {
     SCOPED_TRACE(c.level);

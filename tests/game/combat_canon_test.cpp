@@ -293,7 +293,8 @@ TEST_F(CanonTest, CreationFitsTheModelToTheFieldAndPublishesItsState) {
   combat::Canon* canon = MakeCanon();
   // One eighth of the field's width: HorzExtent / (collider width × 4).
   EXPECT_FLOAT_EQ(canon->CanonScale(), Field->HorzExtent / 4.f);
-  EXPECT_EQ(canon->GetNode()->LocalScale(), Vec3(canon->CanonScale(), canon->CanonScale(), canon->CanonScale()));
+  EXPECT_EQ(canon->GetNode()->LocalScale(),
+            Vec3(canon->CanonScale(), canon->CanonScale(), canon->CanonScale()));
   EXPECT_EQ(canon->FireSpeed, 1.f);
 
   canon->TimeImmortal = 2.f;
