@@ -205,14 +205,13 @@ Node* BuildShop(Node* parent) {
   Node* group = frame.Group->GetNode();
   Node* body = frame.Body->GetNode();
 
-  // The balance, and the close button on the panel's corner: the top bar a screen cut-out pushes down.
+  // The balance, and the close button on the panel's corner.
   Node* coinBar = style::Place(body, "CoinBar", {0.f, 446.f}, {260.f, 66.f})->GetNode();
   style::BuildPicture(coinBar, "Back", menus_art::Pill, {0.f, 0.f}, {260.f, 66.f});
   style::BuildPicture(coinBar, "Coin", menus_art::Coin, {-100.f, 0.f}, {70.f, 70.f});
   dialog->TextCoin = style::BuildLabel(coinBar, "TextCoin", "0", 38, {28.f, 2.f}, {190.f, 56.f}, Light);
   dialog->ButtonBack =
       style::BuildCloseButton(group, "ButtonBack", {PanelSize.x * 0.5f - 28.f, PanelSize.y * 0.5f - 28.f});
-  dialog->StoreTopNeedToMove = {coinBar, dialog->ButtonBack->GetNode()};
 
   // The carousel's window. Preview bullets and rockets fly in it (three levels above each page), under
   // its mask.
@@ -261,6 +260,11 @@ Node* BuildShop(Node* parent) {
                                          style::ButtonColor::Orange, 48);
   // The offer on show shines, to draw the eye to it.
   style::AddShine(dialog->ButtonBuy->GetNode()->GetComponent<pui::Image>());
+
+  // The panel reaches into the band a screen cut-out covers: its top bar (the title ribbon, the balance and
+  // the close button) would slide under the carousel's window if it moved down alone, so below a cut-out
+  // everything on the panel moves down with it. The panel itself stays where the dialog slides it.
+  for (size_t i = 0; i < group->ChildCount(); ++i) dialog->StoreTopNeedToMove.emplace_back(group->Child(i));
   return frame.Root;
 }
 

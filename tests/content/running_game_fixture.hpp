@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_controller.hpp"
 #include "app/screen_manager.hpp"
@@ -35,6 +37,7 @@ class RunningGameTest : public TempFolderTest {
     options.SaveDir = dir / "save";
     options.NowTicks = 638000000000000000;
     options.GameFlags.emplace_back("--events", (dir / "events.jsonl").string());
+    for (const auto& flag : gameFlags) options.GameFlags.push_back(flag);
     app = std::make_unique<platform::app::Application>(options);
     content::InstallGame(*app, standins::InstallServices);
     ASSERT_TRUE(app->Start());
@@ -69,6 +72,8 @@ class RunningGameTest : public TempFolderTest {
   std::string Events() const { return ReadFile(dir / "events.jsonl"); }
 
   std::unique_ptr<platform::app::Application> app;
+  /// More of the game's own flags for the run (set before SetUp), as on its command line.
+  std::vector<std::pair<std::string, std::string>> gameFlags;
 };
 
 }  // namespace kelvorin::testing

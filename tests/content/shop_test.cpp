@@ -1,5 +1,6 @@
 // The cannon shop as the game builds it, in the running game: what each cannon's page shows, buying,
 // trials, the premium notice, the level locks, and the live preview.
+#include <optional>
 #include <string>
 
 #include "combat/canon.hpp"
@@ -10,7 +11,9 @@
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "presentation/vemo_pool.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "running_game_fixture.hpp"
+#include "services/android_helper.hpp"
 #include "ui/canon_item.hpp"
 #include "ui/dialog_shop_canon.hpp"
 #include "ui/feature_not_open.hpp"
@@ -268,6 +271,35 @@ TEST_F(ShopTest, AStoredCannonNoPageShowsOpensTheShopWhereItWas) {
   Frames(3);
   ASSERT_NE(shop->CurrentCanonItem(), nullptr);
   EXPECT_EQ(shop->CurrentCanonItem()->CanonId, 7);
+}
+
+/// The shop on a phone whose screen has a cut-out at its top.
+class ShopCutOutTest : public ShopTest {
+ protected:
+  ShopCutOutTest() { gameFlags = {{"--notch", "100"}}; }
+  static core::Rect On(core::Node* node) {
+    const pui::RectTransform* transform = node ? node->GetComponent<pui::RectTransform>() : nullptr;
+    std::optional<core::Rect> rect = transform ? transform->ScreenRect() : std::nullopt;
+    EXPECT_TRUE(rect.has_value()) << (node ? node->Name : "a missing node");
+    return rect.value_or(core::Rect{});
+  }
+};
+
+TEST_F(ShopCutOutTest, ThePanelMovesDownWholeSoItsTopBarClearsTheCutOutAndTheBalanceStaysInSight) {
+  const float cutOut = (float)services::AndroidHelper::isScreenFlowSea;
+  ASSERT_GT(cutOut, 0.f);
+  Open(0);
+  RunFor(0.5f);  // the panel's slide
+  core::Node* group = shop->Group->GetNode();
+  const core::Rect ribbon = On(group->Find("Ribbon"));
+  const core::Rect close = On(shop->ButtonBack->GetNode());
+  const core::Rect balance = On(shop->TextCoin->GetNode()->Parent());
+  const core::Rect window = On(shop->PageSnap->GetNode()->Parent());
+  const core::Rect panel = On(group->Find("Panel"));
+  for (const core::Rect& top : {ribbon, close, balance}) EXPECT_GE(top.y, cutOut);
+  EXPECT_LE(balance.y + balance.height, window.y) << "the balance must not slip under the carousel";
+  EXPECT_LE(panel.y + panel.height, 1280.f);
+  EXPECT_EQ(panel.y, 640.f - 550.f + cutOut) << "the panel, 1100 high and centred, lowered by the cut-out";
 }
 
 }  // namespace
