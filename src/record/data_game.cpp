@@ -130,11 +130,14 @@ std::vector<const char*> DataGame::HoldInRange() {
   }
   // The cannon in use is one the player may use, owned or on trial; any other would put an unpaid cannon
   // in play, so the first cannon is used.
-  const bool usable =
-      CurrenCanon >= 0 && (size_t)CurrenCanon < CannonStatuses.size() &&
-      (CannonStatuses[(size_t)CurrenCanon].IsOpen || CannonStatuses[(size_t)CurrenCanon].NumTry > 0);
-  if (!usable) hold(CurrenCanon, 0, "CurrenCanon");
+  if (!CurrenCanonUsable()) hold(CurrenCanon, 0, "CurrenCanon");
   return changed;
+}
+
+bool DataGame::CurrenCanonUsable() const {
+  if (CurrenCanon < 0 || (size_t)CurrenCanon >= CannonStatuses.size()) return false;
+  const CannonStatus& status = CannonStatuses[(size_t)CurrenCanon];
+  return status.IsOpen || status.NumTry > 0;
 }
 
 }  // namespace kelvorin::record

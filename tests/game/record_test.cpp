@@ -394,6 +394,31 @@ TEST_F(RecordTest, BackupsAreNeverOverwritten) {
   EXPECT_EQ(Prefs(Store.Folder()).GetString("Kelvorin.backup-1"), "first garbage");
 }
 
+// A run started on a cannon's last trial use: a save meanwhile (the phone paused) leaves that cannon in
+// play and reports nothing, and the next start begins on the first cannon without a word either.
+TEST_F(RecordTest, ASaveDuringALastTrialRunKeepsItsCannonAndStoresTheFirstOne) {
+  platform::log::ResetOnce();
+  Preference preference(Store);
+  preference.LoadData();
+  preference.DataGame.CurrenCanon = 3;  // on trial, its last use taken by the run
+  preference.SaveData();
+  EXPECT_EQ(preference.DataGame.CurrenCanon, 3);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+
+  Preference next(Store);
+  next.LoadData();
+  EXPECT_EQ(next.DataGame.CurrenCanon, 0);
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(next.BackupKey().empty());
+
+  // A cannon id no record has is still held, and said so.
+  preference.DataGame.CurrenCanon = 12;
+  preference.SaveData();
+  EXPECT_EQ(preference.DataGame.CurrenCanon, 0);
+  ASSERT_EQ(Errors.size(), 1u);
+  EXPECT_NE(Errors[0].find("CurrenCanon"), std::string::npos) << Errors[0];
+}
+
 TEST_F(RecordTest, LoadsOnlyOnce) {
   ASSERT_TRUE(Store.SetString("Kelvorin", Document("<Coin>10</Coin>")));
   Preference preference(Store);
