@@ -322,10 +322,10 @@ void DialogShopCanon::BuyCannonByCoin(int32_t id) {
   }
   Hide();
   Equip(id);
-  if (gameplay::PlayController* play = Play())
-    if (MenuUI* menu = play->MenuUI.Get()) menu->UpgradePrice();
   if (presentation::AudioController* audio = base::SharedControllers::AudioController.Get())
     audio->PlayOneShot(base::DATA_RESOURCES::AUDIO::SUCCESS);
+  if (gameplay::PlayController* play = Play())
+    if (MenuUI* menu = play->MenuUI.Get()) menu->UpgradePrice();
 }
 
 void DialogShopCanon::OnUpdate() {
