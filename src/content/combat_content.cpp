@@ -263,6 +263,9 @@ T* BuildBossBase(const char* name, const char* skeletonPath, Color blood, Node* 
 
   Node* hitNode = core::CreateNode("BossHit", node);
   hitNode->Tag = "bosshit";
+  // On the balls' layer, so that a laser beam's ray stops on the hit zone and its end point ticks there;
+  // the ray looks for that layer alone. Balls, bombs and the boss's body pass through it as before.
+  hitNode->Layer = Layer("Ball");
   auto* circle = hitNode->AddComponent<physics::CircleCollider2D>();
   circle->SetRadius(1.35f);
   circle->SetIsTrigger(true);
@@ -359,7 +362,7 @@ void SetUpCombatLayers() {
   const int bomb = physics::LayerMask::NameOrAddLayer("Bomb", 13);
   const int boss = physics::LayerMask::NameOrAddLayer("Boss", 14);
   using physics::Physics2D;
-  // Bullets meet only balls and the bosses' hit zones (on the default layer).
+  // Bullets meet only balls and the bosses' hit zones (on the balls' layer).
   for (int other : {bullet, coin, canon, canonBody, bomb, boss})
     Physics2D::IgnoreLayerCollision(bullet, other);
   // The cannon's solid copy exists for the bombs alone.

@@ -277,6 +277,30 @@ TEST_F(LaserTest, AnEndPointWithNoBallTicksOnABossHitZoneItCrosses) {
   EXPECT_LE(taken, 5.f * 2.f * canon->FirePower);
 }
 
+TEST_F(LaserTest, ABeamAimedAtABossInThePlayFieldEndsOnItsHitZoneAndTicksOnIt) {
+  // The game's own passive boss where the stage puts it, above the cannon: the ray stops on the hit zone,
+  // so the end point rests there (not 20 units out, off the top of the screen) and ticks on the boss.
+  ShowLasers();
+  StopSweep();
+  Node* node = core::Templates::Instantiate(content::BossTemplatePaths()[1], Field->GetNode());
+  auto* boss = node->GetComponent<combat::Boss>();
+  ASSERT_NE(boss, nullptr);
+  Field->Boss = boss;
+  boss->SetOrigilHearth(5000.f);
+  Frames(3);
+  const Vec3 zone = boss->BossHit->GetNode()->Position();
+  const float radius = boss->BossHit->CircleShape->Radius() * boss->BossHit->GetNode()->LossyScale().x;
+  const Vec3 end = hit->GetNode()->Position();
+  EXPECT_NEAR(end.x, Hand().x, 1e-3f);
+  EXPECT_NEAR(std::hypot(end.x - zone.x, end.y - zone.y), radius, 1e-3f) << "on the hit zone's edge";
+  EXPECT_EQ(left->BeamLine->End, end);
+  RunFor(2.f);
+  // Both end points tick on the boss every 0.4 s; nothing else touches it.
+  const float ticks = (5000.f - boss->Hearth) / (2.f * canon->FirePower);
+  EXPECT_GE(ticks, 2.f * 4.f);
+  EXPECT_LE(ticks, 2.f * 5.f);
+}
+
 TEST_F(LaserTest, TheBeamsSweepInMirrorImageFromTheirFirstShowing) {
   ShowLasers();
   const float shown = Time::time() - 1.f / 60.f;

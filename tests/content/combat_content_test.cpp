@@ -129,7 +129,7 @@ TEST_F(CombatContentTest, BulletsBombsAndBossesKeepOutOfEachOthersWay) {
             canonBody = layer("CanonBody"), bomb = layer("Bomb"), boss = layer("Boss");
   using physics::Physics2D;
   EXPECT_TRUE(Physics2D::GetLayerCollision(bullet, ball));
-  EXPECT_TRUE(Physics2D::GetLayerCollision(bullet, 0));  // the bosses' hit zones
+  EXPECT_TRUE(Physics2D::GetLayerCollision(bullet, 0));
   EXPECT_FALSE(Physics2D::GetLayerCollision(bullet, bullet));
   EXPECT_FALSE(Physics2D::GetLayerCollision(bullet, coin));
   EXPECT_FALSE(Physics2D::GetLayerCollision(bullet, boss));
