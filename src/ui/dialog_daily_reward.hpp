@@ -40,6 +40,9 @@ class DialogDailyReward : public Popup {
   void Show() override;
   /// Stamps DailyRewardLastTime with the local time and moves DailyRewardCycleCount to the next day.
   void OnShowComplete() override;
+  /// Closing before the opening has finished (a quick press of collect) takes the day first, so the gift
+  /// can be had once a day however fast it is collected.
+  void Hide() override;
   /// The press of ButtonCollect: coins, or the cannon day's trials and the shop on that cannon.
   void Collect();
 
@@ -62,8 +65,12 @@ class DialogDailyReward : public Popup {
  private:
   static constexpr std::array<int32_t, DayCount> _coinBonus = {100, 400, 1000, 1500, 2000, 2500, 3000};
   int32_t _currentDay = 0;
+  /// The stamp and the next day of the cycle.
+  void TakeDay();
   /// Set once this showing's gift is taken, so a second press while the dialog slides out pays nothing.
   bool _collected = true;
+  /// Set once this showing has finished opening or been closed, either of which takes the day.
+  bool _dayTaken = true;
 };
 
 }  // namespace kelvorin::ui

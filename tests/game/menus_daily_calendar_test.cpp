@@ -120,6 +120,25 @@ TEST_F(CalendarTest, AnyStampFromNeverToTheLastTickShowsTheCalendarAndPaysNothin
   }
 }
 
+TEST_F(CalendarTest, ACollectPressedWhileTheCalendarIsStillOpeningTakesTheDay) {
+  LocalClock::Start(Ticks(2026, 12, 10, 9));
+  Play->OnStageOpen();
+  Frames(2);
+  ASSERT_TRUE(Shown(Calendar()));
+  ASSERT_EQ(Data().DailyRewardLastTime, 0) << "still opening";
+  const int32_t coins = Data().Coin;
+  Collect();
+  EXPECT_EQ(Data().Coin - coins, 100);
+  EXPECT_EQ(Data().DailyRewardCycleCount, 1);
+  EXPECT_GT(Data().DailyRewardLastTime, 0);
+
+  Data().NumPlay = 4;
+  StartAt(Ticks(2026, 12, 10, 18));
+  EXPECT_FALSE(Shown(Calendar())) << "the same day does not offer the gift again";
+  EXPECT_EQ(Data().Coin - coins, 100);
+  EXPECT_EQ(Data().NumPlay, 4) << "nor restart the day's missions";
+}
+
 TEST_F(CalendarTest, ASecondPressWhileTheCalendarSlidesOutPaysNothingMore) {
   Data().DailyRewardCycleCount = 3;
   StartAt(Ticks(2026, 12, 10, 9));
