@@ -301,6 +301,17 @@ TEST_F(LaserTest, ABeamAimedAtABossInThePlayFieldEndsOnItsHitZoneAndTicksOnIt) {
   EXPECT_LE(ticks, 2.f * 5.f);
 }
 
+TEST_F(LaserTest, ABallTheBeamBreaksCountsForTheDailyMissionAsABulletsWould) {
+  ShowLasers();
+  StopSweep();
+  Play->SurvivalMode = true;
+  const int32_t broken = Data().NumBallShoot;
+  core::Handle<gameplay::Ball> weak = PlaceBall({Hand().x, 0.f, 0.f}, 1);
+  RunFor(0.5f);
+  EXPECT_FALSE(weak) << "the beam broke it";
+  EXPECT_EQ(Data().NumBallShoot, broken + 1);
+}
+
 TEST_F(LaserTest, TheBeamsSweepInMirrorImageFromTheirFirstShowing) {
   ShowLasers();
   const float shown = Time::time() - 1.f / 60.f;
