@@ -193,6 +193,12 @@ void DialogShopCanon::Show(int32_t id) {
   _showing = StartRoutine(ShowOn(id));
 }
 
+void DialogShopCanon::Hide() {
+  Popup::Hide();
+  StopRoutine(_showing);
+  _currentCanonItem.Reset();
+}
+
 routine::Routine DialogShopCanon::ShowOn(int32_t id) {
   co_await routine::EndOfFrame();
   if (pui::ScrollSnap* snap = PageSnap.Get()) {

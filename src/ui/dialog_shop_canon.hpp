@@ -58,6 +58,9 @@ class DialogShopCanon : public Popup {
   void Show() override;
   /// Opens the shop on cannon `id`; an id no page shows leaves the carousel where it was.
   void Show(int32_t id);
+  /// Closes the shop. No cannon has the focus from here on, so a USE or BUY pressed while the panel
+  /// slides out does nothing.
+  void Hide() override;
 
   /// Name, price, buttons and the pages' focus for `item`, or no focus at all for nullptr.
   void SetFocus(ui::CanonItem* item);

@@ -224,6 +224,42 @@ TEST_F(ShopTest, UseAndBuyDoNothingWhileThePageChanges) {
   EXPECT_EQ(shop->CurrentCanonItem()->CanonId, 2);
 }
 
+TEST_F(ShopTest, APressWhileTheShopSlidesOutDoesNothing) {
+  struct Case {
+    const char* name;
+    int32_t id;
+    const char* first;  // the button that closes the shop
+    const char* event;  // what the second press would log again
+  };
+  const Case cases[] = {
+      {"BUY twice", 2, "buy", "click_buy_cannon"},
+      {"USE twice", 1, "use", "use_cannon"},
+      {"BUY after the close button", 2, "back", "click_buy_cannon"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Data().Coin = 5000;
+    Status(2).IsOpen = false;
+    Open(c.id);
+    const int before = Logged(c.event, c.id);
+    const std::string first = c.first;
+    pui::Button* closing = first == "buy"   ? shop->ButtonBuy.Get()
+                           : first == "use" ? shop->ButtonUse.Get()
+                                            : shop->ButtonBack.Get();
+    closing->Press();
+    const int64_t coin = Data().Coin;
+    Frames(1);
+    ASSERT_TRUE(ShopOpen()) << "still sliding out";
+    EXPECT_EQ(shop->CurrentCanonItem(), nullptr);
+    shop->ButtonBuy->Press();
+    shop->ButtonUse->Press();
+    RunFor(1.f);
+    EXPECT_FALSE(ShopOpen());
+    EXPECT_EQ(Data().Coin, coin);
+    EXPECT_EQ(Logged(c.event, c.id), before + (first == "back" ? 0 : 1));
+  }
+}
+
 TEST_F(ShopTest, TheFocusedCannonFiresThreeBulletVolleysAndALockedOneNever) {
   Open(0);
   ui::CanonItem* item = shop->CurrentCanonItem();
