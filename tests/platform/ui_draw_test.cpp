@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/render/camera.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/image.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_mask.hpp"
@@ -72,6 +74,20 @@ TEST_F(UiDrawTest, ImagesDrawInHierarchyOrderWithGroupAlpha) {
   EXPECT_NEAR(half.g, 128, 2);
   group->Alpha = 0.f;
   EXPECT_EQ(Pixel(250, 150), (render::Rgba8{255, 0, 0, 255}));
+}
+
+TEST_F(UiDrawTest, TheInterfaceDrawsOverTheWorldWhateverTheSpritesOrder) {
+  // A bullet or rocket flying up under the HUD's bar must pass behind it.
+  core::CreateNode("Main Camera")->AddComponent<render::Camera>()->BackgroundColor = Color::Black();
+  render::Sprites::Add("Test/UiWorldSquare", render::Image(128, 128, Color::White()));
+  core::Node* sprite = core::CreateNode("Bullet");
+  sprite->SetPosition(canvas->DesignToWorld({360, 640}));
+  sprite->AddComponent<render::SpriteRenderer>(render::Sprites::Get("Test/UiWorldSquare"))->SortingOrder =
+      1000;
+  MakeImage("Bar", nullptr, {360, 640}, {60, 60}, {0, 0, 1, 1});
+  render::Image shot = Shot();
+  EXPECT_EQ(shot.At(360, 640), (render::Rgba8{0, 0, 255, 255}));
+  EXPECT_EQ(shot.At(360 + 45, 640), (render::Rgba8{255, 255, 255, 255})) << "the sprite itself is drawn";
 }
 
 TEST_F(UiDrawTest, MaskClipsItsSubtree) {
