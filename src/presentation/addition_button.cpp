@@ -41,7 +41,9 @@ void AdditionButton::PlayClick() {
 void AdditionButton::EffectOnDown() {
   PlayClick();
   Node* node = GetNode();
-  platform::tween::Scale(node, PressedScale, PressScaleTime);
+  _held = true;
+  _press.Kill(false);
+  _press = platform::tween::Scale(node, PressedScale, PressScaleTime);
   const char* ripple = EffectType == EFFECT_TYPE::CIRCLE      ? RES::PREFAB::CIRCLE_BUTTON_EFFECT
                        : EffectType == EFFECT_TYPE::RECTANGLE ? RES::PREFAB::REC_BUTTON_EFFECT
                                                               : nullptr;
@@ -54,7 +56,17 @@ void AdditionButton::EffectOnDown() {
 }
 
 void AdditionButton::EffectOnExit() {
-  platform::tween::Scale(GetNode(), 1.f, PressScaleTime);
+  _held = false;
+  _press.Kill(false);
+  _press = platform::tween::Scale(GetNode(), 1.f, PressScaleTime);
+}
+
+void AdditionButton::OnDisable() {
+  if (!_held && !_press.IsActive()) return;
+  _held = false;
+  _press.Kill(false);
+  _press = {};
+  GetNode()->SetLocalScale({1.f, 1.f, 1.f});
 }
 
 }  // namespace kelvorin::presentation

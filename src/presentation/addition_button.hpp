@@ -4,6 +4,7 @@
 
 #include "base/base_controller.hpp"
 #include "platform/core/object.hpp"
+#include "platform/tween/tween.hpp"
 #include "platform/ui/event_trigger.hpp"
 
 namespace kelvorin::presentation {
@@ -34,9 +35,15 @@ class AdditionButton : public base::BaseController {
   void EffectOnExit();
 
   void OnCreate() override;
+  /// A button hidden while held (its dialog closing under the finger) hears no release: it is put back
+  /// to full size here, so that it shows unpressed the next time.
+  void OnDisable() override;
 
  private:
   static void PlayClick();
+
+  platform::tween::Tween _press;
+  bool _held = false;
 };
 
 /// The scale a pressed button shrinks to, and how long the shrink and the way back take (seconds).

@@ -162,6 +162,41 @@ TEST_F(ButtonEffectsTest, PressFeedbackStartsAtThePressAndEndsWhereverThePointer
   }
 }
 
+TEST_F(ButtonEffectsTest, AButtonHiddenWhileHeldShowsUnpressedTheNextTime) {
+  // Its screen closes under the finger (a key resumes the pause, a countdown runs out): the release
+  // never reaches it. Hidden fully shrunk, and hidden halfway through the shrink.
+  for (int heldFrames : {12, 3}) {
+    SCOPED_TRACE(heldFrames);
+    TearDown();
+    SetUp();
+    Clicks = 0;
+    pui::RectTransform* screen = pui::CreateRect("Screen", Canvas);
+    screen->Stretch();
+    core::Node* node = MakeButton(Type::RECTANGLE)->GetNode();
+    node->SetParent(screen->GetNode(), false);
+    Press();
+    Frames(heldFrames);
+    EXPECT_LT(node->LocalScale().x, 1.f);
+    screen->GetNode()->SetActive(false);
+    Release();
+    Frames(15);
+    screen->GetNode()->SetActive(true);
+    Frame();
+    EXPECT_EQ(node->LocalScale().x, 1.f);
+    EXPECT_EQ(node->LocalScale().y, 1.f);
+    EXPECT_EQ(Clicks, 0);
+
+    // And it still gives its feedback on the next press.
+    Press();
+    Frames(12);
+    EXPECT_NEAR(node->LocalScale().x, 0.95f, 1e-5f);
+    Release();
+    Frames(13);
+    EXPECT_NEAR(node->LocalScale().x, 1.f, 1e-5f);
+    EXPECT_EQ(Clicks, 1);
+  }
+}
+
 TEST_F(ButtonEffectsTest, RippleGrowsFromJustOutsideTheButtonAndFades) {
   core::Node* button = MakeButton(Type::RECTANGLE)->GetNode();
   core::Node* ripple = core::Templates::Instantiate(RES::PREFAB::REC_BUTTON_EFFECT, button);
