@@ -24,17 +24,31 @@ void DialogRateUs::OnStart() {
   base::BindClick(Button5Stars, this, &DialogRateUs::Rate5Stars);
 }
 
+void DialogRateUs::Show() {
+  _answered = false;
+  Popup::Show();
+}
+
+bool DialogRateUs::Answer() {
+  if (_answered) return false;
+  _answered = true;
+  return true;
+}
+
 void DialogRateUs::Rate14Stars() {
+  if (!Answer()) return;
   LogEvent("rate_14_star");
   Hide();
 }
 
 void DialogRateUs::Close() {
+  if (!Answer()) return;
   LogEvent("rate_close");
   Hide();
 }
 
 void DialogRateUs::Rate5Stars() {
+  if (!Answer()) return;
   Hide();
   LogEvent("rate_5_star");
   // The address is built from the configuration and the package id only.

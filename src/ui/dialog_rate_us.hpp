@@ -21,7 +21,16 @@ class DialogRateUs : public Popup {
   /// Close, "rate_5_star", then the store page (GameController::LinkGame).
   void Rate5Stars();
 
+  /// Opens the prompt, ready for one answer.
+  void Show() override;
   void OnStart() override;
+
+ private:
+  /// Takes the first answer of a showing only: the buttons can still be pressed while the prompt slides
+  /// away, and a second tap must neither log a second answer nor open the store page again.
+  bool Answer();
+
+  bool _answered = false;
 };
 
 }  // namespace kelvorin::ui

@@ -244,6 +244,11 @@ TEST_F(SettingsTest, OnlyFiveStarsOpenTheStorePage) {
     (dialog->*c.button)->Press();
     EXPECT_EQ(Events(), std::vector<std::string>{c.event});
     EXPECT_EQ(Url::OpenedCount(), c.opens ? 1 : 0);
+    // A second tap while the prompt slides away, on any answer, is not a second answer.
+    Frame();
+    for (const Case& again : cases) (dialog->*again.button)->Press();
+    EXPECT_EQ(Events(), std::vector<std::string>{c.event});
+    EXPECT_EQ(Url::OpenedCount(), c.opens ? 1 : 0);
     RunFor(0.4f);
     EXPECT_FALSE(dialog->GetNode()->ActiveSelf());
   }
