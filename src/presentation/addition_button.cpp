@@ -43,7 +43,7 @@ void AdditionButton::EffectOnDown() {
   Node* node = GetNode();
   _held = true;
   _press.Kill(false);
-  _press = platform::tween::Scale(node, PressedScale, PressScaleTime);
+  _press = platform::tween::Scale(node, PressedScale, PressScaleTime).SetUpdate(true);
   const char* ripple = EffectType == EFFECT_TYPE::CIRCLE      ? RES::PREFAB::CIRCLE_BUTTON_EFFECT
                        : EffectType == EFFECT_TYPE::RECTANGLE ? RES::PREFAB::REC_BUTTON_EFFECT
                                                               : nullptr;
@@ -58,7 +58,7 @@ void AdditionButton::EffectOnDown() {
 void AdditionButton::EffectOnExit() {
   _held = false;
   _press.Kill(false);
-  _press = platform::tween::Scale(GetNode(), 1.f, PressScaleTime);
+  _press = platform::tween::Scale(GetNode(), 1.f, PressScaleTime).SetUpdate(true);
 }
 
 void AdditionButton::OnDisable() {

@@ -11,7 +11,8 @@ namespace kelvorin::presentation {
 
 /// The press feedback of a button, on the button's own node: the click sound, the button shrinking to
 /// 0.95 while held, and for round and wide buttons a ripple around it. The feedback type is a scene field,
-/// read at the creation step.
+/// read at the creation step. The shrink and the ripple run in real time, so that a button pressed while
+/// game time stands still (the pause screen's) answers all the same.
 class AdditionButton : public base::BaseController {
  public:
   enum class EFFECT_TYPE : int32_t {

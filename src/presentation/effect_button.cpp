@@ -42,13 +42,16 @@ void EffectButton::StartEff(pui::Image* parent) {
   }
   Vec2 start = around->Size() + Vec2{RippleStartMargin, RippleStartMargin};
   rect->SetSizeDelta(start);
-  pui::SizeDeltaTo(rect, start + Vec2{RippleGrowth, RippleGrowth}, RippleTime).OnComplete([node] {
-    platform::core::Destroy(node);
-  });
+  // In real time, as the press that starts it: a ripple of the pause screen's button plays while game
+  // time stands still.
+  pui::SizeDeltaTo(rect, start + Vec2{RippleGrowth, RippleGrowth}, RippleTime)
+      .SetUpdate(true)
+      .OnComplete([node] { platform::core::Destroy(node); });
   tween::NewSequence()
       .Append(pui::Fade(image, 1.f, RippleFadeIn))
       .Append(pui::Fade(image, 0.f, RippleFadeOut))
-      .SetTarget(*image);
+      .SetTarget(*image)
+      .SetUpdate(true);
 }
 
 }  // namespace kelvorin::presentation

@@ -9,6 +9,7 @@
 #include "platform/core/frame.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/templates.hpp"
+#include "platform/time/game_time.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/event_system.hpp"
@@ -160,6 +161,23 @@ TEST_F(ButtonEffectsTest, PressFeedbackStartsAtThePressAndEndsWhereverThePointer
     Frames(8);
     EXPECT_EQ(node->ChildCount(), 0u);  // a ripple lives 0.5 s
   }
+}
+
+TEST_F(ButtonEffectsTest, PressFeedbackAnswersWhileGameTimeStandsStill) {
+  // The pause screen stops game time; its button still shrinks, ripples and springs back.
+  core::Node* node = MakeButton(Type::CIRCLE)->GetNode();
+  platform::time::Time::SetTimeScale(0.f);
+  Press();
+  Frames(12);
+  EXPECT_NEAR(node->LocalScale().x, 0.95f, 1e-5f);
+  ASSERT_EQ(Ripples(node, "Circle"), 1);
+  EXPECT_GT(node->Child(0)->GetComponent<pui::Image>()->Color.a, 0.f);
+  Release();
+  Frames(13);
+  EXPECT_NEAR(node->LocalScale().x, 1.f, 1e-5f);
+  Frames(8);
+  EXPECT_EQ(node->ChildCount(), 0u);
+  platform::time::Time::SetTimeScale(1.f);
 }
 
 TEST_F(ButtonEffectsTest, AButtonHiddenWhileHeldShowsUnpressedTheNextTime) {
