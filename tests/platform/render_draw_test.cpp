@@ -246,6 +246,29 @@ TEST_F(RenderTest, ClipRectanglesAndFills) {
   }
 }
 
+TEST_F(RenderTest, SlicedPicturesHaveNoSeamAtAFractionalSizeOrPlace) {
+  // Nearly all border, as a pill button is: at 0.95 of its size its rows and columns meet on fractional
+  // pixels. Every pixel across the middle must be lit, with none of the background between.
+  SpriteOptions options;
+  options.Border = SpriteBorder{45.f, 45.f, 45.f, 45.f};
+  const Sprite* pill = Square("Test/Pill", Color::White(), 100, options);
+  const core::Rect places[] = {
+      {100.4f, 200.4f, 285.f, 104.5f}, {100.6f, 200.6f, 285.3f, 85.5f}, {50.25f, 640.75f, 81.5f, 81.5f}};
+  for (const core::Rect& r : places) {
+    SCOPED_TRACE(::testing::Message() << r.x << "," << r.y << " " << r.width << "x" << r.height);
+    uint32_t pass = Renderer::Instance().AddPass(Renderer::CanvasPass,
+                                                 [&] { Renderer::Instance().DrawSpriteSliced(pill, r); });
+    Render();  // a size drawn on two frames in a row is drawn from a copy of that size
+    Image img = Render();
+    Renderer::Instance().RemovePass(pass);
+    const int cx = (int)(r.x + r.width / 2.f), cy = (int)(r.y + r.height / 2.f);
+    for (int y = (int)r.y + 2; y < (int)(r.y + r.height) - 2; ++y)
+      EXPECT_TRUE(Near(img.At(cx, y), Color::White())) << "row " << y;
+    for (int x = (int)r.x + 2; x < (int)(r.x + r.width) - 2; ++x)
+      EXPECT_TRUE(Near(img.At(x, cy), Color::White())) << "column " << x;
+  }
+}
+
 TEST_F(RenderTest, LinesAndWorldText) {
   core::Node* n = core::CreateNode("Line");
   auto* line = n->AddComponent<LineRenderer>();

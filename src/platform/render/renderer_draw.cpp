@@ -376,13 +376,20 @@ void Renderer::DrawSpriteSliced(const Sprite* sprite, Rect dest, Color color, fl
   int sy[4] = {r.y, r.y + st, r.y + r.height - sb, r.y + r.height};
   float dx[4] = {dest.x, dest.x + dl, dest.x + dest.width - dr, dest.x + dest.width};
   float dy[4] = {dest.y, dest.y + dt, dest.y + dest.height - db, dest.y + dest.height};
+  // The nine parts' edges on whole screen pixels, each edge shared by the parts on both sides of it: at a
+  // fractional size or place (a pressed button, scaled to 0.95) rounding each part's corner and size
+  // apart could leave a one-pixel seam between two rows or columns.
+  float px[4], py[4];
+  for (int i = 0; i < 4; ++i) {
+    px[i] = std::round(m.offsetX + dx[i] * m.scale);
+    py[i] = std::round(m.offsetY + dy[i] * m.scale);
+  }
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       PixelRect s{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
-      float w = dx[col + 1] - dx[col], h = dy[row + 1] - dy[row];
+      float w = px[col + 1] - px[col], h = py[row + 1] - py[row];
       if (s.width <= 0 || s.height <= 0 || w <= 0.f || h <= 0.f) continue;
-      DrawPart(*sprite->GetTexture(), s, m.offsetX + dx[col] * m.scale, m.offsetY + dy[row] * m.scale,
-               w * m.scale, h * m.scale, 0.f, {0.5f, 0.5f}, color, Flip::None);
+      DrawPart(*sprite->GetTexture(), s, px[col], py[row], w, h, 0.f, {0.5f, 0.5f}, color, Flip::None);
     }
 }
 
