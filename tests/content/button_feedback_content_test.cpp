@@ -69,11 +69,15 @@ class ButtonFeedbackContentTest : public ShellTest {
       }
       core::Vec2 size = node->GetComponent<pui::RectTransform>()->SizeDelta();
       bool round = size.x > 0.f && std::abs(size.x - size.y) < 1.f;
-      if (feedback->EffectType == Type::CIRCLE)
+      if (feedback->EffectType == Type::CIRCLE) {
         EXPECT_TRUE(round) << path << " is not round but ripples as one";
-      if (feedback->EffectType == Type::RECTANGLE)
+      }
+      if (feedback->EffectType == Type::RECTANGLE) {
         EXPECT_FALSE(round) << path << " is round but ripples square";
-      if (feedback->EffectType != Type::NOEFF) EXPECT_TRUE(feedback->trigger) << path;
+      }
+      if (feedback->EffectType != Type::NOEFF) {
+        EXPECT_TRUE(feedback->trigger) << path;
+      }
       if (ShowsVideo(node)) {
         const auto* ad = node->GetComponent<ui::AdButton>();
         if (!ad) {
