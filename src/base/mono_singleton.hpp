@@ -12,7 +12,8 @@ namespace kelvorin::base::Common {
 /// The readable full name of a type ("kelvorin::presentation::VemoPool").
 std::string FullTypeName(const std::type_info& type);
 
-/// A component of which one instance serves the whole game. T derives from MonoSingleton<T>.
+/// A component of which one instance serves the whole game. T derives from MonoSingleton<T>. Idle: the
+/// game's singletons keep their own instance slots; it stays for components that want one.
 template <class T>
 class MonoSingleton : public platform::core::Component {
  public:

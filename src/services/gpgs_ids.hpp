@@ -4,7 +4,7 @@
 
 namespace kelvorin::services {
 
-/// The two leaderboards' ids, as configured.
+/// The two leaderboards' ids, as configured. Idle: the game reports no score to a board yet.
 class GPGSIds {
  public:
   /// Best score in survival mode.

@@ -9,8 +9,9 @@
 
 namespace kelvorin::ui {
 
-/// A simple page-snapping scroll area of five pages, for layouts that want one. Its content is five pages
-/// wide; page 0 shows with the content's anchored x at 0 and page −4 with it four pages to the left.
+/// A simple page-snapping scroll area of five pages, for layouts that want one. Idle: no screen places one
+/// (the shop's carousel snaps on its own). Its content is five pages wide; page 0 shows with the content's
+/// anchored x at 0 and page −4 with it four pages to the left.
 /// A drag of more than 30 design units moves one page on (or to the nearest page if that is further);
 /// a shorter one snaps back; at the release the content slides to its page over 0.3 s of game time.
 class SnapScrollRect : public platform::ui::ScrollRect {

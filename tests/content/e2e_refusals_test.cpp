@@ -20,14 +20,47 @@ using kelvorin::testing::Quote;
 using kelvorin::testing::Result;
 using kelvorin::testing::RunGame;
 
+/// A game started in the background; one still running when the test ends (a failed check, a game that
+/// does not answer SIGTERM) is killed, so it never outlives the test.
+class BackgroundGame {
+ public:
+  explicit BackgroundGame(pid_t pid) : _pid(pid) {}
+  BackgroundGame(const BackgroundGame&) = delete;
+  BackgroundGame& operator=(const BackgroundGame&) = delete;
+  ~BackgroundGame() {
+    if (_pid <= 0) return;
+    ::kill(_pid, SIGKILL);
+    ::waitpid(_pid, nullptr, 0);
+  }
+
+  /// Waits up to `seconds` for the game to end and gives its wait status, or -1 if it was still running
+  /// (it is then killed).
+  int Wait(int seconds) {
+    int status = 0;
+    for (int i = 0; i < seconds * 50; ++i) {
+      pid_t ended = ::waitpid(_pid, &status, WNOHANG);
+      if (ended == _pid) {
+        _pid = -1;
+        return status;
+      }
+      if (ended < 0) break;
+      ::usleep(20000);
+    }
+    return -1;
+  }
+
+ private:
+  pid_t _pid;
+};
+
 class RefusalTest : public kelvorin::testing::TempFolderTest {
  protected:
   RefusalTest() : TempFolderTest("kelvorin_refusal_") {}
-  // A refusal comes at once; the time limit only stops a run that would never end.
+  // A refusal comes at once; RunGame's time limit only stops a run that would never end.
   Result Run(const std::string& args) {
-    return RunGame(SaveDir() + " --headless --no-render " + args, dir / "stderr.txt", "timeout -s KILL 60");
+    return RunGame(SaveDir() + " --headless --no-render " + args, dir / "stderr.txt");
   }
-  Result RunPlain(const std::string& args) { return RunGame(args, dir / "stderr.txt", "timeout -s KILL 60"); }
+  Result RunPlain(const std::string& args) { return RunGame(args, dir / "stderr.txt"); }
   std::string SaveDir() const { return "--save-dir " + Quote((dir / "save").string()); }
 
   static void ExpectOneLine(const Result& r, int code, const std::string& names, const std::string& what) {
@@ -56,9 +89,8 @@ TEST_F(RefusalTest, ScriptsAreRegularFilesOfBoundedSize) {
 
 TEST_F(RefusalTest, OutputsThatCannotBeWrittenFailTheRun) {
   const std::string full = "/dev/full";  // every write to it fails as on a full disk
-  ExpectOneLine(RunGame(SaveDir() + " --headless --frames 3 --screenshot " + full, dir / "stderr.txt",
-                        "timeout -s KILL 60"),
-                1, full, "a screenshot to a full disk");
+  ExpectOneLine(RunGame(SaveDir() + " --headless --frames 3 --screenshot " + full, dir / "stderr.txt"), 1,
+                full, "a screenshot to a full disk");
   ExpectOneLine(Run("--frames 600 --events " + full), 1, full, "events to a full disk");
   ExpectOneLine(Run("--frames 5 --events " + Quote(dir.string())), 1, dir.string(), "events to a folder");
 
@@ -112,6 +144,7 @@ TEST_F(RefusalTest, AGameOwnsItsSaveFolderWhileItRuns) {
             "--seconds", "86400", (char*)nullptr);
     ::_exit(127);
   }
+  BackgroundGame running(game);
   // The folder is held before the log file opens, and the first start's record is stored once the game
   // is up (and answers SIGTERM).
   for (int i = 0; i < 1500 && !fs::exists(save / "Kelvorin.pref"); ++i) ::usleep(20000);
@@ -128,8 +161,8 @@ TEST_F(RefusalTest, AGameOwnsItsSaveFolderWhileItRuns) {
 
   // Told to stop, it saves and lets the folder go.
   ASSERT_EQ(::kill(game, SIGTERM), 0);
-  int status = 0;
-  ASSERT_EQ(::waitpid(game, &status, 0), game);
+  const int status = running.Wait(60);
+  ASSERT_NE(status, -1) << "the game did not end within 60 s of SIGTERM";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   Result set = RunPlain(SaveDir() + " prefs set GoNum 3");
   EXPECT_EQ(set.code, 0) << set.err;
