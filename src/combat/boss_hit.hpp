@@ -22,6 +22,9 @@ class BossHit : public platform::core::Component, public presentation::EffectBos
   platform::core::Node* EffectNode() const override { return GetNode(); }
   const platform::physics::CircleCollider2D* EffectCircle() const override { return CircleShape.Get(); }
   platform::core::Color EffectBloodColor() const override { return BloodColor; }
+
+  /// What a shot met: the boss behind `node` when it is a hit zone (tagged "bosshit"), else nullptr.
+  static combat::Boss* BossFrom(const platform::core::Node& node);
 };
 
 }  // namespace kelvorin::combat

@@ -27,11 +27,9 @@ void LaserHit::OnUpdate() {
 
 void LaserHit::OnTriggerEnter(core::Component& other) {
   if (!GetNode()->ActiveInHierarchy()) return;
-  core::Node* node = other.GetNode();
-  if (node->Tag != "ball") return;
-  gameplay::Ball* ball = node->GetComponentInParent<gameplay::Ball>();
+  gameplay::Ball* ball = gameplay::Ball::OnFieldFrom(*other.GetNode());
   combat::Canon* canon = Canon.Get();
-  if (!ball || !canon || !ball->OnFrameGame()) return;
+  if (!ball || !canon) return;
   ball->Bleed(canon->FirePower * 2.f);
 }
 
@@ -43,13 +41,11 @@ void LaserHit::OnTriggerStay(core::Component& other) {
   if (node->Tag == "ball") {
     if (_timeStay < StayTick) return;
     _timeStay = 0.f;
-    gameplay::Ball* ball = node->GetComponentInParent<gameplay::Ball>();
-    if (ball && ball->OnFrameGame()) ball->Bleed(canon->FirePower * 2.f);
+    if (gameplay::Ball* ball = gameplay::Ball::OnFieldFrom(*node)) ball->Bleed(canon->FirePower * 2.f);
   } else if (node->Tag == "bosshit") {
     if (_timeStay < StayTick) return;
     _timeStay = 0.f;
-    combat::BossHit* hit = node->GetComponent<combat::BossHit>();
-    if (combat::Boss* boss = hit ? hit->Boss.Get() : nullptr) boss->Bleed(canon->FirePower * 2.f);
+    if (combat::Boss* boss = BossHit::BossFrom(*node)) boss->Bleed(canon->FirePower * 2.f);
   }
 }
 

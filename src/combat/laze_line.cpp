@@ -65,11 +65,9 @@ void LazeLine::OnLateUpdate() {
 
 void LazeLine::OnTriggerEnter(core::Component& other) {
   if (!GetNode()->ActiveInHierarchy()) return;
-  core::Node* node = other.GetNode();
-  if (node->Tag != "ball") return;
-  gameplay::Ball* ball = node->GetComponentInParent<gameplay::Ball>();
+  gameplay::Ball* ball = gameplay::Ball::OnFieldFrom(*other.GetNode());
   combat::Canon* canon = Canon.Get();
-  if (!ball || !canon || !ball->OnFrameGame()) return;
+  if (!ball || !canon) return;
   ball->Bleed(canon->FirePower * 0.5f);
 }
 

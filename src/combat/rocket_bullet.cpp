@@ -83,16 +83,11 @@ void RocketBullet::Burst() {
 
 void RocketBullet::OnTriggerEnter(core::Component& other) {
   if (!GetNode()->ActiveInHierarchy()) return;
-  core::Node* node = other.GetNode();
-  if (node->Tag == "ball") {
-    gameplay::Ball* ball = node->GetComponentInParent<gameplay::Ball>();
-    if (!ball || !ball->OnFrameGame()) return;
+  const core::Node& node = *other.GetNode();
+  if (gameplay::Ball* ball = gameplay::Ball::OnFieldFrom(node)) {
     Burst();
     ball->Bleed(_damage);
-  } else if (node->Tag == "bosshit") {
-    combat::BossHit* hit = node->GetComponent<combat::BossHit>();
-    combat::Boss* boss = hit ? hit->Boss.Get() : nullptr;
-    if (!boss) return;
+  } else if (combat::Boss* boss = BossHit::BossFrom(node)) {
     Burst();
     boss->Bleed(_damage);
   }

@@ -254,6 +254,7 @@ Image WheelHubImage() {
   image.ShadeVertical(Color::FromBytes(255, 236, 130), Color::FromBytes(236, 128, 18));
   image.Ring(c, 44.f, 4.f, Color::FromBytes(196, 104, 12));
   std::vector<Vec2> star;
+  star.reserve(10);
   for (int i = 0; i < 10; ++i) star.push_back(Polar(c, i % 2 == 0 ? 30.f : 13.f, i * 36.0));
   image.FillPolygon(star, Color::FromBytes(255, 250, 210));
   image.FillEllipse({64.f, 36.f}, {34.f, 14.f}, Color(1.f, 1.f, 1.f, 0.3f));

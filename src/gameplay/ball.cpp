@@ -216,6 +216,12 @@ float Ball::WorldRadius() const {
   return _scale.x * (CircleShape ? CircleShape->Radius() : 0.5f);
 }
 
+Ball* Ball::OnFieldFrom(const core::Node& node) {
+  if (node.Tag != "ball") return nullptr;
+  Ball* ball = node.GetComponentInParent<Ball>();
+  return ball && ball->OnFrameGame() ? ball : nullptr;
+}
+
 bool Ball::OnFrameGame() const {
   const FrameGame* frame = _frameGame.Get();
   if (!frame) return false;

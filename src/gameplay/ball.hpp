@@ -75,6 +75,9 @@ class Ball : public platform::core::Component, public presentation::EffectBall {
   void Resume();
   /// Whether some part of the ball is inside the visible field's width.
   bool OnFrameGame() const;
+  /// What a shot met: the ball of `node` (a collider tagged "ball", or a child of the ball's node) while
+  /// some part of it is inside the field's width, else nullptr.
+  static Ball* OnFieldFrom(const platform::core::Node& node);
 
   /// World radius: the collider radius times the size scale.
   float WorldRadius() const;

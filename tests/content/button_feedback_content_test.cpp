@@ -7,10 +7,10 @@
 #include "app/game_controller.hpp"
 #include "content/button_effects_content.hpp"
 #include "content/content.hpp"
+#include "content/content_shell_fixture.hpp"
 #include "content/game_setup.hpp"
 #include "content/menus_art.hpp"
 #include "content/play_stage_content.hpp"
-#include "game/shell_fixture.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/physics/physics2d.hpp"
 #include "platform/ui/button.hpp"
@@ -28,19 +28,8 @@ namespace pui = platform::ui;
 using presentation::AdditionButton;
 using Type = AdditionButton::EFFECT_TYPE;
 
-class ButtonFeedbackContentTest : public ShellTest {
+class ButtonFeedbackContentTest : public ContentShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    platform::physics::Physics2D::ResetSettings();
-    platform::physics::InstallFrameHook();
-    content::RegisterAll();
-  }
-  void TearDown() override {
-    ShellTest::TearDown();
-    platform::physics::Physics2D::ResetSettings();
-  }
-
   static std::string PathOf(const core::Node* node) {
     std::string path = node->Name;
     for (const core::Node* p = node->Parent(); p; p = p->Parent()) path = p->Name + "/" + path;

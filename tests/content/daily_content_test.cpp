@@ -7,10 +7,10 @@
 
 #include "app/game_controller.hpp"
 #include "content/content.hpp"
+#include "content/content_shell_fixture.hpp"
 #include "content/daily_art.hpp"
 #include "content/play_stage_content.hpp"
 #include "content/shell_content.hpp"
-#include "game/shell_fixture.hpp"
 #include "gameplay/play_controller.hpp"
 #include "platform/physics/physics2d.hpp"
 #include "platform/render/renderer.hpp"
@@ -36,42 +36,20 @@ namespace render = platform::render;
 using gameplay::PlayController;
 using ui::TurnTable;
 
-class DailyContentTest : public ShellTest {
+class DailyContentTest : public ContentShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    platform::physics::Physics2D::ResetSettings();
-    platform::physics::InstallFrameHook();
-    content::RegisterAll();
-  }
-  void TearDown() override {
-    app::GameController::DialogManager.Reset();
-    ShellTest::TearDown();
-    platform::physics::Physics2D::ResetSettings();
-  }
-
-  /// The play stage on the menu, with a dialog layer like the loading stage's; today's reward is taken.
+  /// The play stage on the menu, with the daily dialogs; today's reward is taken.
   void OpenPlayStage() {
     record::Preference::Instance().DataGame.DailyRewardLastTime = platform::time::LocalClock::NowTicks();
-    pui::RectTransform* layer = pui::CreateRect("DialogManager", nullptr);
-    layer->GetNode()->AddComponent<pui::Canvas>()->SortingOrder = 100;
-    core::Scene::Instance().MarkPersistent(layer->GetNode());
-    Dialogs = layer->GetNode()->AddComponent<ui::DialogManager>();
-    Dialogs->PrefabDialogDailyReward = content::DialogTemplatePath("DialogDailyReward");
-    Dialogs->PrefabDialogDailyMission = content::DialogTemplatePath("DialogDailyMission");
-    app::GameController::DialogManager = Dialogs;
-    ASSERT_TRUE(core::Stages::LoadNow(content::PlayStage));
-    Play = core::Scene::Instance().FindObjectOfType<PlayController>();
-    ASSERT_NE(Play, nullptr);
-    Frame();
-    Play->OnStageOpen();
-    RunFor(0.5f);
+    ContentShellTest::OpenPlayStage([](ui::DialogManager& dialogs) {
+      dialogs.PrefabDialogDailyReward = content::DialogTemplatePath("DialogDailyReward");
+      dialogs.PrefabDialogDailyMission = content::DialogTemplatePath("DialogDailyMission");
+    });
+    if (HasFatalFailure()) return;
     Wheel = TurnTable::Instance.Get();
     Counter = core::Scene::Instance().FindObjectOfType<ui::TurnCD>(true);
   }
 
-  ui::DialogManager* Dialogs = nullptr;
-  PlayController* Play = nullptr;
   TurnTable* Wheel = nullptr;
   ui::TurnCD* Counter = nullptr;
 };

@@ -5,9 +5,9 @@
 
 #include "app/game_controller.hpp"
 #include "content/content.hpp"
+#include "content/content_shell_fixture.hpp"
 #include "content/play_stage_content.hpp"
 #include "content/shell_content.hpp"
-#include "game/shell_fixture.hpp"
 #include "gameplay/mode_game.hpp"
 #include "gameplay/play_controller.hpp"
 #include "gameplay/play_ui.hpp"
@@ -35,39 +35,18 @@ namespace core = platform::core;
 namespace pui = platform::ui;
 using gameplay::PlayController;
 
-class MenusContentTest : public ShellTest {
+class MenusContentTest : public ContentShellTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    platform::physics::Physics2D::ResetSettings();
-    platform::physics::InstallFrameHook();
-    content::RegisterAll();
-  }
-  void TearDown() override {
-    app::GameController::DialogManager.Reset();
-    ShellTest::TearDown();
-    platform::physics::Physics2D::ResetSettings();
-  }
-
-  /// The play stage opened on the menu, with a dialog layer like the loading stage's.
+  /// The play stage opened on the menu, with the end-of-run and menu dialogs.
   void OpenPlayStage() {
-    pui::RectTransform* layer = pui::CreateRect("DialogManager", nullptr);
-    layer->GetNode()->AddComponent<pui::Canvas>()->SortingOrder = 100;
-    core::Scene::Instance().MarkPersistent(layer->GetNode());
-    Dialogs = layer->GetNode()->AddComponent<ui::DialogManager>();
-    Dialogs->PrefabDialogGameOver = content::DialogTemplatePath("DialogGameOver");
-    Dialogs->PrefabDialogSecondChance = content::DialogTemplatePath("DialogSecondChance");
-    Dialogs->PrefabDialogLevelClear = content::DialogTemplatePath("DialogLevelClear");
-    Dialogs->PrefabDialogIdleEarn = content::DialogTemplatePath("DialogIdleEarn");
-    Dialogs->PrefabDialogSetting = content::DialogTemplatePath("DialogSetting");
-    Dialogs->PrefabDialogRateUs = content::DialogTemplatePath("DialogRateUs");
-    app::GameController::DialogManager = Dialogs;
-    ASSERT_TRUE(core::Stages::LoadNow(content::PlayStage));
-    Play = core::Scene::Instance().FindObjectOfType<PlayController>();
-    ASSERT_NE(Play, nullptr);
-    Frame();
-    Play->OnStageOpen();
-    RunFor(0.5f);
+    ContentShellTest::OpenPlayStage([](ui::DialogManager& dialogs) {
+      dialogs.PrefabDialogGameOver = content::DialogTemplatePath("DialogGameOver");
+      dialogs.PrefabDialogSecondChance = content::DialogTemplatePath("DialogSecondChance");
+      dialogs.PrefabDialogLevelClear = content::DialogTemplatePath("DialogLevelClear");
+      dialogs.PrefabDialogIdleEarn = content::DialogTemplatePath("DialogIdleEarn");
+      dialogs.PrefabDialogSetting = content::DialogTemplatePath("DialogSetting");
+      dialogs.PrefabDialogRateUs = content::DialogTemplatePath("DialogRateUs");
+    });
   }
 
   /// Record values near the top of what a long-time player reaches, so the texts are long.
@@ -81,9 +60,6 @@ class MenusContentTest : public ShellTest {
     data.CoinUpgradeSpeed = 123456.f;
     data.CoinUpgradePower = 98765.f;
   }
-
-  ui::DialogManager* Dialogs = nullptr;
-  PlayController* Play = nullptr;
 };
 
 template <class T>

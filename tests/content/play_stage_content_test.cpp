@@ -8,8 +8,8 @@
 
 #include "base/data_resources.hpp"
 #include "content/content.hpp"
+#include "content/content_shell_fixture.hpp"
 #include "content/field_content.hpp"
-#include "game/shell_fixture.hpp"
 #include "gameplay/ball.hpp"
 #include "gameplay/balls_manager.hpp"
 #include "gameplay/coin.hpp"
@@ -32,22 +32,15 @@ using gameplay::PlayController;
 using platform::app::Json;
 using platform::app::StateProviders;
 
-class PlayStageContentTest : public ShellTest {
+class PlayStageContentTest : public ContentShellTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    physics::Physics2D::ResetSettings();
-    physics::InstallFrameHook();
-    content::RegisterAll();
+    ContentShellTest::SetUp();
     ASSERT_TRUE(core::Stages::LoadNow(content::PlayStage));
     Play = core::Scene::Instance().FindObjectOfType<PlayController>();
     ASSERT_NE(Play, nullptr);
     Frame();
     Play->OnStageOpen();
-  }
-  void TearDown() override {
-    ShellTest::TearDown();
-    physics::Physics2D::ResetSettings();
   }
   /// Average colour of a sprite's pixels (alpha-weighted), for telling pictures apart.
   static core::Color Average(const render::Sprite* sprite) {
@@ -59,7 +52,6 @@ class PlayStageContentTest : public ShellTest {
     }
     return core::Color((float)(r / a / 255.0), (float)(g / a / 255.0), (float)(b / a / 255.0), 1.f);
   }
-  PlayController* Play = nullptr;
 };
 
 TEST_F(PlayStageContentTest, ControllerFieldsAreSet) {
