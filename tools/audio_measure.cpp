@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   std::printf(
       "{\"seconds\":%.2f,\"samples\":%llu,\"clipped\":%llu,\"peak\":%.4f,\"peakDbfs\":%.2f,\"rms\":%.4f,"
       "\"offset\":[%s],\"offsetShare\":%.6f}\n",
-      (double)m.frames / rate, (unsigned long long)(m.frames * (uint64_t)channels),
+      (double)m.frames / rate, (unsigned long long)m.frames * (unsigned long long)channels,
       (unsigned long long)m.clipped, m.peak, m.peak > 0 ? 20.0 * std::log10(m.peak) : -200.0, rms,
       offsets.c_str(), offset);
   bool fail = false;
