@@ -3,9 +3,6 @@
 #include <string>
 
 #include "base/data_resources.hpp"
-#include "base/game_state.hpp"
-#include "base/provided.hpp"
-#include "base/screen_links.hpp"
 #include "base/shared_controllers.hpp"
 #include "gameplay/play_controller.hpp"
 #include "platform/app/json.hpp"
@@ -50,15 +47,9 @@ const record::CannonStatus* StatusOf(int32_t id) {
   return id >= 0 && (size_t)id < statuses.size() ? &statuses[(size_t)id] : nullptr;
 }
 
-gameplay::PlayController* Play() {
-  if (const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get())
-    if (gameplay::PlayController* play = screens->PlayController()) return play;
-  return base::GameState::PlayController();
-}
-
 /// Puts cannon `id` in play, or, before the play stage exists, makes it the one the stage will start with.
 void Equip(int32_t id) {
-  if (gameplay::PlayController* play = Play())
+  if (gameplay::PlayController* play = Popup::Play())
     play->SetCanon(id);
   else
     Data().CurrenCanon = id;
