@@ -93,6 +93,7 @@ TEST_F(RefusalTest, OutputsThatCannotBeWrittenFailTheRun) {
                 full, "a screenshot to a full disk");
   ExpectOneLine(Run("--frames 600 --events " + full), 1, full, "events to a full disk");
   ExpectOneLine(Run("--frames 5 --events " + Quote(dir.string())), 1, dir.string(), "events to a folder");
+  ExpectOneLine(Run("--frames 600 --record " + full), 1, full, "a recording to a full disk");
 
   const fs::path file = dir / "a-file";
   std::ofstream(file) << "x";

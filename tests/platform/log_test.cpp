@@ -1,10 +1,12 @@
 #include "platform/log/log.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace kelvorin::platform::log {
@@ -94,6 +96,43 @@ TEST_F(LogFileTest, AFileThatCannotBeOpenedSaysWhy) {
   EXPECT_FALSE(OpenFile(Folder / "missing" / "kelvorin.log", 100, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(FilePath().empty());
+}
+
+// The log file sits in the save folder under a name anyone who can write there knows: what is planted under
+// that name is refused, never written through or waited on.
+TEST_F(LogFileTest, WhatIsPlantedUnderTheFileNameIsRefused) {
+  const fs::path elsewhere = Folder / "elsewhere.txt";
+  std::ofstream(elsewhere) << "keep";
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a link", [&] { fs::create_symlink(elsewhere, File); }, "a symbolic link"},
+      {"a link to nothing", [&] { fs::create_symlink(Folder / "new.txt", File); }, "a symbolic link"},
+      {"a pipe nobody reads", [&] { ASSERT_EQ(::mkfifo(File.c_str(), 0600), 0); }, "not a regular file"},
+      {"a folder", [&] { fs::create_directory(File); }, ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(File);
+    c.plant();
+    std::string error;
+    EXPECT_FALSE(OpenFile(File, 100, &error)) << c.what;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    Info("a line with nowhere to go");
+  }
+  EXPECT_EQ(ReadFile(elsewhere), "keep");
+  EXPECT_FALSE(fs::exists(Folder / "new.txt"));
+
+  // Nor does moving a full file aside open whatever took its name meanwhile.
+  fs::remove(File);
+  ASSERT_TRUE(OpenFile(File, 40));
+  Info("0123456789");
+  fs::rename(File, Folder / "moved.log");
+  fs::create_symlink(elsewhere, File);
+  Info("0123456789012345678901234567890123456789");
+  EXPECT_EQ(ReadFile(elsewhere), "keep");
 }
 
 TEST(Log, LevelNamesParseInAnyCaseAndRecentLinesAreKept) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -332,9 +333,29 @@ TEST(ArtCacheTest, PicturesComeBackFromDiskAndDamagedFilesAreDrawnAgain) {
   EXPECT_TRUE(samePixels(art_cache::Get("Test/Cached", draw), first));
   EXPECT_EQ(draws, 3) << "and replaced";
 
+  // What is planted under a cache file's name is neither read, written through nor waited on: the picture
+  // is drawn again and a file of the cache's own takes the name.
+  const fs::path elsewhere = dir.string() + "-elsewhere";
+  std::ofstream(elsewhere) << "keep";
+  fs::path olderTemp = file;
+  olderTemp += ".tmp" + std::to_string(::getpid());  // the temporary name of older versions
+  fs::create_symlink(elsewhere, olderTemp);
+  for (auto plant : {+[](const fs::path&f, const fs::path&to) { fs::create_symlink(to, f); },
+                     +[](const fs::path&f, const fs::path&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }}) {
+    fs::remove(file);
+    plant(file, elsewhere);
+    const int before = draws;
+    EXPECT_TRUE(samePixels(art_cache::Get("Test/Cached", draw), first));
+    EXPECT_EQ(draws, before + 1);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+  }
+  EXPECT_EQ(fs::file_size(elsewhere), 4u);
+  fs::remove(elsewhere);
+
   art_cache::Enable(false);
+  const int drawn = draws;
   art_cache::Get("Test/Cached", draw);
-  EXPECT_EQ(draws, 4);
+  EXPECT_EQ(draws, drawn + 1);
   ::unsetenv("KELVORIN_ART_CACHE");
   fs::remove_all(dir);
 }

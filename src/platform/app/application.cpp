@@ -103,6 +103,14 @@ void Application::Fail(int exitCode, const std::string& message) {
   _exitCode = exitCode;
 }
 
+void Application::RecordingFailed() {
+  _quit = true;
+  if (_recordingFailed) return;
+  _recordingFailed = true;
+  Fail(1,
+       "the replay " + _options.RecordFile.string() + " could not be written (" + _recorder->Error() + ")");
+}
+
 int Application::Run() {
   if (!Start()) return _exitCode;
   while (Step()) {
@@ -333,7 +341,14 @@ bool Application::Step() {
   if (_recorder) _recorder->BeforeFrame(_framesRun, delta, _pauseWanted, _framesStood);
   _framesStood = false;
   RunOneFrame(delta);
-  if (_recorder) _recorder->AfterFrame(_framesRun);
+  if (_recorder) {
+    _recorder->AfterFrame(_framesRun);
+    // A recording asked for and not written fails the run at once, as the other outputs do.
+    if (_recorder->Failed()) {
+      RecordingFailed();
+      return false;
+    }
+  }
   if (_runner && !_runner->Done()) _runner->AfterFrame(delta);
   return !_quit && !RunIsOver();
 }
@@ -562,7 +577,10 @@ void Application::Quit(int exitCode) {
 int Application::Shutdown() {
   if (!_started || _shutDown) return _exitCode;
   _shutDown = true;
-  if (_recorder) _recorder->Finish(_framesRun);
+  if (_recorder) {
+    _recorder->Finish(_framesRun);
+    if (_recorder->Failed()) RecordingFailed();
+  }
   if (_player && _exitCode == 0) *_out << _player->Summary(_framesRun) << std::endl;
   // Screenshots without a time show the last frame of the run.
   for (size_t i = 0; i < _options.Screenshots.size(); ++i)

@@ -132,6 +132,8 @@ class Application {
   void EndFrameHook();
   void TakeDueScreenshots(double frameEnd);
   void Fail(int exitCode, const std::string& message);
+  // A write of the --record file failed: one line naming it, exit code 1, the run ends.
+  void RecordingFailed();
 
   Options _options;
   std::vector<std::function<void()>> _startCallbacks;
@@ -146,6 +148,8 @@ class Application {
   bool _shutDown = false;
   bool _quit = false;
   int _exitCode = 0;
+  // The recording's failure was said.
+  bool _recordingFailed = false;
   bool _window = false;
   std::FILE* _timing = nullptr;
   bool _timingFirstFrame = false;

@@ -2,7 +2,6 @@
 
 #include "platform/app/replay_digests.hpp"
 #include "platform/input/input.hpp"
-#include "platform/log/log.hpp"
 #include "platform/time/local_clock.hpp"
 
 namespace kelvorin::platform::app {
@@ -62,9 +61,7 @@ void ReplayRecorder::Check(int64_t framesRun) {
 void ReplayRecorder::AfterFrame(int64_t framesRun) {
   if (!_started || _finished) return;
   if (framesRun % Replay::CheckEveryFrames == 0) Check(framesRun);
-  if (!_writer.Flush())
-    log::Once(log::Level::Error, "replay.write",
-              "The replay " + _file.string() + " could not be written in full");
+  _writer.Flush();
 }
 
 void ReplayRecorder::StateSet(std::string_view name, const Json& value) {
@@ -79,9 +76,6 @@ void ReplayRecorder::Finish(int64_t framesRun) {
   _writer.End(framesRun);
   _writer.Flush();
   _writer.Close();
-  if (_writer.Failed())
-    log::Once(log::Level::Error, "replay.write",
-              "The replay " + _file.string() + " could not be written in full");
 }
 
 bool ReplayRecorder::Bookmark(const std::filesystem::path& file, int64_t from, int64_t to,

@@ -44,8 +44,10 @@ class ReplayRecorder {
   bool Bookmark(const std::filesystem::path& file, int64_t from, int64_t to, std::string& error) const;
 
   const std::filesystem::path& File() const { return _file; }
-  /// A write failed (the disk is full): the recording stops where it could.
+  /// A write failed (the disk is full): the recording stops where it could, and the run fails.
   bool Failed() const { return _writer.Failed(); }
+  /// What the failed write met.
+  const std::string& Error() const { return _writer.Error(); }
 
  private:
   void Check(int64_t framesRun);

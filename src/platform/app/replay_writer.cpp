@@ -57,6 +57,7 @@ ReplayWriter::~ReplayWriter() {
 bool ReplayWriter::Open(const std::filesystem::path& file, std::string& error) {
   Close();
   _failed = false;
+  _error.clear();
   _file = std::fopen(file.c_str(), "wb");
   if (!_file) {
     error = IoError("cannot be written");
@@ -68,19 +69,26 @@ bool ReplayWriter::Open(const std::filesystem::path& file, std::string& error) {
 
 void ReplayWriter::Close() {
   if (!_file) return;
-  if (std::fclose(_file) != 0) _failed = true;
+  if (std::fclose(_file) != 0) SetFailed();
   _file = nullptr;
 }
 
+void ReplayWriter::SetFailed() {
+  if (!_failed)
+    _error = errno != 0 ? std::error_code(errno, std::generic_category()).message() : "write failed";
+  _failed = true;
+}
+
 bool ReplayWriter::Flush() {
-  if (_file && std::fflush(_file) != 0) _failed = true;
+  if (_file && std::fflush(_file) != 0) SetFailed();
   return !_failed;
 }
 
 void ReplayWriter::Line(std::string_view line) {
   if (!_file || _failed) return;
+  errno = 0;
   if (std::fwrite(line.data(), 1, line.size(), _file) != line.size() || std::fputc('\n', _file) == EOF)
-    _failed = true;
+    SetFailed();
 }
 
 std::string ReplayWriter::Escape(std::string_view text) {

@@ -39,6 +39,8 @@ class ReplayWriter {
   bool Flush();
   void Close();
   bool Failed() const { return _failed; }
+  /// What the first failed write met ("No space left on device"); empty while none has failed.
+  const std::string& Error() const { return _error; }
 
   /// Writes a bookmark of `session` (a file in the bookmark's folder) from frame `from` to frame `to`.
   static bool WriteBookmark(const std::filesystem::path& bookmark, std::string_view version,
@@ -51,10 +53,12 @@ class ReplayWriter {
 
  private:
   void Line(std::string_view line);
+  void SetFailed();
 
   std::FILE* _file = nullptr;
   std::string _line;
   bool _failed = false;
+  std::string _error;
 };
 
 }  // namespace kelvorin::platform::app

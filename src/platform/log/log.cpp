@@ -1,5 +1,10 @@
 #include "platform/log/log.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -32,6 +37,33 @@ State& S() {
   return state;
 }
 
+// Opens the log file for appending (emptied first when `empty`), and its size. The file is the one in the
+// folder itself: a link planted under its name is not followed, and a pipe or a device there is refused
+// rather than written to or waited on. Null with errno set when it cannot be used.
+std::FILE* OpenAppending(const std::filesystem::path& path, bool empty, uintmax_t& size) {
+  int fd = ::open(
+      path.c_str(),
+      O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (empty ? O_TRUNC : 0),
+      0644);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  int error = ::fstat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL;
+  if (error != 0) {
+    ::close(fd);
+    errno = error;
+    return nullptr;
+  }
+  std::FILE* file = ::fdopen(fd, "ab");
+  if (!file) {
+    error = errno;
+    ::close(fd);
+    errno = error;
+    return nullptr;
+  }
+  size = (uintmax_t)info.st_size;
+  return file;
+}
+
 // Moves the full file aside as "<file>.1" and starts an empty one. Caller holds the lock.
 void Rotate(LogFile& f) {
   if (f.file) std::fclose(f.file);
@@ -40,8 +72,7 @@ void Rotate(LogFile& f) {
   std::filesystem::path previous = f.path;
   previous += ".1";
   std::filesystem::rename(f.path, previous, ec);
-  f.file = std::fopen(f.path.c_str(), "wb");
-  f.size = 0;
+  f.file = OpenAppending(f.path, true, f.size);
 }
 
 void WriteFileLine(LogFile& f, std::string_view name, std::string_view text) {
@@ -115,19 +146,16 @@ bool OpenFile(const std::filesystem::path& file, uintmax_t maxBytes, std::string
   LogFile& f = s.file;
   if (f.file) std::fclose(f.file);
   f = LogFile{};
-  std::error_code ec;
-  uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) size = 0;
   f.path = file;
   f.maxBytes = maxBytes;
-  if (size > 0 && size >= maxBytes) {
-    Rotate(f);
-  } else {
-    f.file = std::fopen(file.c_str(), "ab");
-    f.size = size;
-  }
+  f.file = OpenAppending(file, false, f.size);
+  if (f.file && f.size > 0 && f.size >= maxBytes) Rotate(f);
   if (!f.file) {
-    if (error) *error = std::error_code(errno, std::generic_category()).message();
+    if (error)
+      *error = errno == ELOOP ? std::string("a symbolic link")
+               : errno == EINVAL || errno == ENXIO
+                   ? std::string("not a regular file")
+                   : std::error_code(errno, std::generic_category()).message();
     f = LogFile{};
     return false;
   }

@@ -1,15 +1,17 @@
 #include "platform/render/art_cache.hpp"
 
+#include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -76,18 +78,61 @@ fs::path FileFor(std::string_view path) {
   return Folder() / (std::string(hash) + "-" + name.substr(0, 80) + ".art");
 }
 
+// The cache's own files only: a link planted in the folder is not followed, and a pipe or a device there is
+// neither read nor waited on.
+int OpenOwnFile(const fs::path& file, int flags) {
+  int fd = ::open(file.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool ReadAll(int fd, void* data, size_t size) {
+  auto* p = static_cast<char*>(data);
+  while (size > 0) {
+    ssize_t n = ::read(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= (size_t)n;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= (size_t)n;
+  }
+  return true;
+}
+
 bool Read(const fs::path& file, Image& out) {
-  std::ifstream in(file, std::ios::binary);
+  int fd = OpenOwnFile(file, O_RDONLY);
+  if (fd < 0) return false;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   Header h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+  if (!ReadAll(fd, &h, sizeof h)) return false;
   if (std::memcmp(h.magic, kMagic, 4) != 0 || h.format != kFormat || h.build != BuildStamp()) return false;
   if (h.width == 0 || h.height == 0 || h.width > 16384 || h.height > 16384) return false;
+  struct stat info {};
+  const size_t bytes = (size_t)h.width * h.height * sizeof(Rgba8);
+  if (::fstat(fd, &info) != 0 || (uintmax_t)info.st_size != sizeof h + bytes) return false;
   Image img((int)h.width, (int)h.height);
   std::span<Rgba8> px = img.Pixels();
-  if (!in.read(reinterpret_cast<char*>(px.data()), (std::streamsize)(px.size() * sizeof(Rgba8))))
-    return false;
-  if (in.peek() != std::ifstream::traits_type::eof()) return false;
-  if (Fnv(px.data(), px.size() * sizeof(Rgba8)) != h.checksum) return false;
+  if (!ReadAll(fd, px.data(), bytes)) return false;
+  if (Fnv(px.data(), bytes) != h.checksum) return false;
   out = std::move(img);
   return true;
 }
@@ -101,23 +146,19 @@ void Write(const fs::path& file, const Image& img) {
   h.height = (uint32_t)img.Height();
   std::span<const Rgba8> px = img.Pixels();
   h.checksum = Fnv(px.data(), px.size() * sizeof(Rgba8));
+  // A name of its own, created exclusively: never an existing file, nor one a planted link points at.
+  static uint32_t counter = 0;
+  uint32_t salt = 0;
+  if (::getrandom(&salt, sizeof salt, GRND_NONBLOCK) != (ssize_t)sizeof salt) salt = 0;
   fs::path temp = file;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(px.data()), (std::streamsize)(px.size() * sizeof(Rgba8)));
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return;
-    }
-  }
+  temp += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" + std::to_string(salt);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  bool written = WriteAll(fd, &h, sizeof h) && WriteAll(fd, px.data(), px.size() * sizeof(Rgba8));
+  if (::close(fd) != 0) written = false;
   std::error_code ec;
-  fs::rename(temp, file, ec);
-  if (ec) fs::remove(temp, ec);
+  if (written) fs::rename(temp, file, ec);
+  if (!written || ec) fs::remove(temp, ec);
 }
 
 bool g_enabled = false;
