@@ -8,6 +8,7 @@
 #include "content/combat_art.hpp"
 #include "content/dialog_style.hpp"
 #include "content/menus_art.hpp"
+#include "platform/math/mathf.hpp"
 #include "platform/render/font.hpp"
 #include "platform/render/sprite.hpp"
 #include "ui/turn_table.hpp"
@@ -49,8 +50,8 @@ void BlitRotated(Image& target, const Image& source, Vec2 at, double degrees) {
   const float cs = (float)std::cos(a), sn = (float)std::sin(a);
   const float half = 0.5f * std::hypot((float)source.Width(), (float)source.Height());
   const Vec2 sc{source.Width() * 0.5f, source.Height() * 0.5f};
-  for (int y = (int)(at.y - half); y <= (int)(at.y + half); ++y)
-    for (int x = (int)(at.x - half); x <= (int)(at.x + half); ++x) {
+  for (int y = core::Mathf::SaturateToInt(at.y - half); y <= core::Mathf::SaturateToInt(at.y + half); ++y)
+    for (int x = core::Mathf::SaturateToInt(at.x - half); x <= core::Mathf::SaturateToInt(at.x + half); ++x) {
       // From the target pixel back into the source: the inverse turn, in upward-y terms.
       const float u = (float)x + 0.5f - at.x, v = at.y - ((float)y + 0.5f);
       const float su = u * cs + v * sn, sv = -u * sn + v * cs;
@@ -123,15 +124,17 @@ Image CanonImage(int id) {
   const Image body = combat_art::DrawCanonBody(id);
   const Image barrel = combat_art::DrawCanonBarrel(id);
   const Image wheel = combat_art::DrawCanonWheel(id);
-  const int height = std::max(300, (int)((0.54f + look.BarrelLength) * Ppu) + 40);
+  const int height = std::max(300, core::Mathf::SaturateToInt((0.54f + look.BarrelLength) * Ppu) + 40);
   Image image(300, height);
   const float groundY = (float)height - 12.f;
   const float cx = 150.f;
-  image.Blit(barrel, (int)(cx - barrel.Width() * 0.5f), (int)(groundY - 0.54f * Ppu) - barrel.Height());
-  image.Blit(body, (int)(cx - body.Width() * 0.5f), (int)(groundY - 0.42f * Ppu - body.Height() * 0.5f));
+  image.Blit(barrel, core::Mathf::SaturateToInt(cx - barrel.Width() * 0.5f),
+             core::Mathf::SaturateToInt(groundY - 0.54f * Ppu) - barrel.Height());
+  image.Blit(body, core::Mathf::SaturateToInt(cx - body.Width() * 0.5f),
+             core::Mathf::SaturateToInt(groundY - 0.42f * Ppu - body.Height() * 0.5f));
   for (float side : {-0.32f, 0.32f})
-    image.Blit(wheel, (int)(cx + side * Ppu - wheel.Width() * 0.5f),
-               (int)(groundY - look.WheelRadius * Ppu - wheel.Height() * 0.5f));
+    image.Blit(wheel, core::Mathf::SaturateToInt(cx + side * Ppu - wheel.Width() * 0.5f),
+               core::Mathf::SaturateToInt(groundY - look.WheelRadius * Ppu - wheel.Height() * 0.5f));
   return image;
 }
 

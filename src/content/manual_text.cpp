@@ -63,8 +63,11 @@ platform::app::ManualPageText GameManualText() {
       {"Exit status",
        {
            "0\tThe run ended normally.",
-           "1\tA scenario's expectation failed, a screenshot could not be written, or there is no display.",
-           "2\tA bad command line or scenario.",
+           "1\tA scenario's expectation failed, an output asked for could not be written (a screenshot, the "
+           "events file, the recording, the autoplayer's pictures), another game plays on the save folder, "
+           "or "
+           "there is no display.",
+           "2\tA bad command line or scenario, or a save folder that cannot be used.",
        }},
   };
   // NOLINTEND(bugprone-suspicious-missing-comma)

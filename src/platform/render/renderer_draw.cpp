@@ -201,10 +201,12 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
   PixelRect region = src;
   float shrink = std::max(w / (float)src.width, h / (float)src.height);
   if (shrink < 1.f) {
-    int level = std::max(0, (int)std::floor(std::log(shrink) / std::log(Renderer::Impl::RotationLevelStep)));
+    int level = std::max(
+        0, Mathf::SaturateToInt(std::floor(std::log(shrink) / std::log(Renderer::Impl::RotationLevelStep))));
     double size = std::pow((double)Renderer::Impl::RotationLevelStep, (double)level);
-    TransformKey key{texture.Serial(), src, std::max(1, (int)std::ceil((double)src.width * size - 1e-6)),
-                     std::max(1, (int)std::ceil((double)src.height * size - 1e-6))};
+    TransformKey key{texture.Serial(), src,
+                     std::max(1, Mathf::SaturateToInt(std::ceil((double)src.width * size - 1e-6))),
+                     std::max(1, Mathf::SaturateToInt(std::ceil((double)src.height * size - 1e-6)))};
     if (TransformEntry* e = FindOrBuild(m, texture, key, true)) {
       _stats.CacheHits += 1;
       image = e->image.get();
@@ -241,9 +243,11 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
     minY = std::min(minY, ty);
     maxY = std::max(maxY, ty);
   }
-  IntRect bounds{(int)std::floor(minX) - 1, (int)std::floor(minY) - 1, 0, 0};
-  bounds.w = (int)std::ceil(maxX) + 1 - bounds.x;
-  bounds.h = (int)std::ceil(maxY) + 1 - bounds.y;
+  // Far beyond any canvas, so a sprite flung far away (or scaled beyond reason) converts without overflow.
+  auto edge = [](double v) { return Mathf::SaturateToInt(std::clamp(v, -16777216.0, 16777216.0)); };
+  IntRect bounds{edge(std::floor(minX)) - 1, edge(std::floor(minY)) - 1, 0, 0};
+  bounds.w = edge(std::ceil(maxX)) + 1 - bounds.x;
+  bounds.h = edge(std::ceil(maxY)) + 1 - bounds.y;
   m.canvas.BlitAffine(*image, region, map, bounds, tint);
 }
 

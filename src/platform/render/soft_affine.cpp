@@ -209,7 +209,9 @@ void SoftCanvas::BlitAffine(const SoftImage& img, PixelRect src, const AffineMap
     LimitSpan(u0, map.dxX, -1.0, (double)src.width, lo, hi);
     LimitSpan(v0, map.dxY, -1.0, (double)src.height, lo, hi);
     if (hi < lo) continue;
-    int tx0 = std::max(bx0, (int)std::floor(lo)), tx1 = std::min(bx1, (int)std::ceil(hi) + 1);
+    // lo and hi lie within [bx0, bx1 - 1] here.
+    int tx0 = std::max(bx0, Mathf::SaturateToInt(std::floor(lo))),
+        tx1 = std::min(bx1, Mathf::SaturateToInt(std::ceil(hi)) + 1);
     if (tx1 <= tx0) continue;
     Row row{_pixels + (size_t)ty * (size_t)_pitch, tx0, tx1, Fixed(u0 + (double)tx0 * map.dxX),
             Fixed(v0 + (double)tx0 * map.dxY)};
