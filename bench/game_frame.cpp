@@ -21,7 +21,8 @@
 //                         hits them: the add-on's own work alone (rockets, smoke, rays, sweeps). Runs last,
 //                         as it leaves the balls there
 //
-// Each reports heap allocations per iteration over its timed part (malloc and new alike).
+// Each reports heap allocations per iteration over its timed part (malloc and new alike); the peak frame,
+// headless and drawn, fails when it allocates at all (KELVORIN_BENCH_ALLOC_TRACE=1 prints where).
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -74,6 +76,7 @@ constexpr int kBalls = 9;
 constexpr int kCoins = 20;
 constexpr int32_t kUnbreakable = 999999;
 constexpr int kWarmupFrames = 600;
+constexpr int kDrawnWarmupFrames = 1500;
 constexpr float kStep = 0.02f;
 
 /// The running game at peak load, made once for the whole program.
@@ -127,6 +130,12 @@ struct PeakGame {
     for (int i = 0; i < 3; ++i) app->Step();
     for (size_t i = 0; i < field->Coins.size(); ++i)
       if (gameplay::Coin* coin = field->Coins[i].Get()) {
+        if (i == 0) {
+          // One falls on the cannon during the warm-up: the first pickup makes its sound once.
+          coin->GetNode()->SetPosition({0.f, -2.5f, 0.f});
+          if (auto* body = coin->Body.Get()) body->SetVelocity({});
+          continue;
+        }
         float side = i % 2 ? 1.f : -1.f;
         coin->GetNode()->SetPosition({side * (1.5f + 0.11f * (float)(i / 2)), -2.5f, 0.f});
         if (auto* body = coin->Body.Get()) body->SetVelocity({});
@@ -191,13 +200,19 @@ PeakGame& Peak() {
   return game;
 }
 
-void RunFrames(benchmark::State& state, bool draw) {
+void RunFrames(benchmark::State& state, bool draw, bool allocationFree = false) {
   PeakGame& game = Peak();
   if (!game.ready) {
     state.SkipWithError("the play stage did not reach its peak load");
     return;
   }
   core::FrameRunner::Hooks().render = draw ? game.render : std::function<void()>();
+  // The warm-up ran without drawing: the compositor's copies and glyphs are made in drawn frames first.
+  static bool drawnBefore = false;
+  if (draw && !drawnBefore) {
+    drawnBefore = true;
+    for (int i = 0; i < kDrawnWarmupFrames; ++i) game.app->Step();
+  }
   kelvorin::bench::AllocationCounter allocations;
   int64_t frames = 0, misses = 0, draws = 0;
   const kelvorin::platform::render::Renderer& renderer = kelvorin::platform::render::Renderer::Instance();
@@ -205,6 +220,8 @@ void RunFrames(benchmark::State& state, bool draw) {
   world.TakeStepMilliseconds();
   double box2dMs = 0.0;
   const auto started = std::chrono::steady_clock::now();
+  kelvorin::bench::AllocationTrace(true);
+  allocations.Reset();
   for (auto _ : state) {
     game.app->Step();
     box2dMs += world.TakeStepMilliseconds();
@@ -212,7 +229,9 @@ void RunFrames(benchmark::State& state, bool draw) {
     misses += renderer.Stats().CacheMisses;
     draws += renderer.Stats().DrawCalls;
   }
-  state.counters["allocs_per_frame"] = (double)allocations.Count() / (double)frames;
+  kelvorin::bench::AllocationTrace(false);
+  const uint64_t allocated = allocations.Count();
+  state.counters["allocs_per_frame"] = (double)allocated / (double)frames;
   // Box2D's own step inside the same frames (its profile), for the frame's cost against the step's.
   state.counters["box2d_step_us"] = box2dMs * 1000.0 / (double)frames;
   const double frameUs =
@@ -228,21 +247,26 @@ void RunFrames(benchmark::State& state, bool draw) {
   }
   core::FrameRunner::Hooks().render = game.render;
   game.Report(state);
+  if (allocationFree && allocated > 0) {
+    const std::string message = std::to_string(allocated) + " heap allocations in " + std::to_string(frames) +
+                                " steady frames; none expected (KELVORIN_BENCH_ALLOC_TRACE=1 shows where)";
+    state.SkipWithError(message.c_str());
+  }
 }
 
 /// The peak frame with cannon `id`, its add-on's live rockets and beams reported beside the rest.
-void RunWithCanon(benchmark::State& state, int32_t id, bool effects, bool draw) {
+void RunWithCanon(benchmark::State& state, int32_t id, bool effects, bool draw, bool allocationFree = false) {
   Peak().UseCanon(id, effects);
-  RunFrames(state, draw);
+  RunFrames(state, draw, allocationFree);
   state.counters["rockets"] = kelvorin::combat::RocketBullet::LiveCount();
   state.counters["beams"] = kelvorin::combat::LazeLine::LiveCount();
 }
 
 void BM_GameFrame(benchmark::State& state) {
-  RunWithCanon(state, 0, true, false);
+  RunWithCanon(state, 0, true, false, true);
 }
 void BM_RenderedPlayFrame(benchmark::State& state) {
-  RunWithCanon(state, 0, true, true);
+  RunWithCanon(state, 0, true, true, true);
 }
 void BM_GameFrameRocket(benchmark::State& state) {
   RunWithCanon(state, 2, true, false);

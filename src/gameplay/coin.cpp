@@ -14,6 +14,7 @@
 #include "platform/render/sprite.hpp"
 #include "presentation/audio_controller.hpp"
 #include "presentation/text_coin.hpp"
+#include "presentation/vemo_pool.hpp"
 
 namespace kelvorin::gameplay {
 
@@ -48,7 +49,8 @@ void Coin::OnTriggerEnter(core::Component& other) {
   if (PlayController* play = frame ? frame->PlayController.Get() : nullptr)
     play->CurrentCoin = Mathf::AddSaturated(play->CurrentCoin, _coinValue);
 
-  core::Node* effect = core::Templates::Instantiate(DATA_RESOURCES::PREFAB::TEXT_COIN, node->Parent());
+  static const core::Template kTextCoin(DATA_RESOURCES::PREFAB::TEXT_COIN);
+  core::Node* effect = presentation::VemoPool::Spawn(kTextCoin, node->Parent());
   if (auto* text = effect ? effect->GetComponent<presentation::TextCoin>() : nullptr)
     text->StartEffect(_coinValue, node->Position(), _size, node->LocalScale().x);
 

@@ -28,6 +28,7 @@
 #include "platform/tween/shortcuts.hpp"
 #include "presentation/audio_controller.hpp"
 #include "presentation/canon_fire_speed.hpp"
+#include "presentation/effect_controller.hpp"
 #include "presentation/vemo_pool.hpp"
 #include "record/preference.hpp"
 #include "services/ads_manager.hpp"
@@ -157,6 +158,7 @@ void PlayController::OnStart() {
   SetCanon(Data().CurrenCanon);
   if (const combat::Canon* canon = Canon.Get())
     presentation::VemoPool::Preload(canon->Bullet, FrameGame ? FrameGame->GetNode() : nullptr, 20);
+  if (presentation::EffectController* effects = EffectController.Get()) effects->Preload();
   Tutorial = false;
 }
 

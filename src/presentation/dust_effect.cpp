@@ -43,12 +43,28 @@ SpriteRenderer* Puff(const platform::core::Node& blur, platform::core::Node* par
 
 }  // namespace
 
+void DustEffect::MakePuffs() {
+  platform::core::Node* blur = BallBlur.Get();
+  if (!blur) return;
+  _puffs.reserve((size_t)MAX_PUFFS);
+  for (size_t i = 0; i < (size_t)MAX_PUFFS; ++i) {
+    if (i < _puffs.size() && _puffs[i]) continue;
+    SpriteRenderer* puff = effect::CopySprite(*blur, GetNode());
+    if (!puff) return;
+    puff->GetNode()->SetActive(false);
+    if (i < _puffs.size())
+      _puffs[i] = puff;
+    else
+      _puffs.emplace_back(puff);
+  }
+}
+
 void DustEffect::StartEffect(Vec3 position, float scale, float colliderWidth) {
   platform::core::Node* node = GetNode();
   node->SetLocalScale({scale, scale, scale});
   node->SetPosition(position);
   platform::core::Node* blur = BallBlur.Get();
-  _puffs.reserve(9);
+  _puffs.reserve((size_t)MAX_PUFFS);
   // A fresh bound before every puff: 5 to 9 puffs, the higher counts less likely.
   for (_puffCount = 0; _puffCount < Random::Range(5, 10); ++_puffCount) {
     auto* puff = blur ? Puff(*blur, node, _puffs, (size_t)_puffCount) : nullptr;

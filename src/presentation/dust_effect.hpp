@@ -15,6 +15,8 @@ namespace kelvorin::presentation {
 class DustEffect : public platform::core::Component {
  public:
   static constexpr float LIFETIME = 0.6f;
+  /// The most puffs one landing makes.
+  static constexpr int MAX_PUFFS = 9;
 
   /// Inactive child copied for each puff.
   platform::core::Handle<platform::core::Node> BallBlur;
@@ -24,6 +26,8 @@ class DustEffect : public platform::core::Component {
   void StartEffect(platform::core::Vec3 position, float scale, float colliderWidth);
 
   int PuffCount() const { return _puffCount; }
+  /// Makes the puffs up to MAX_PUFFS, hidden, so that no later landing makes one (pool warm-up).
+  void MakePuffs();
   void OnUpdate() override;
 
  private:

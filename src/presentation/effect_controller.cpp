@@ -76,6 +76,20 @@ T* EffectController::MakeEffect(const Template& effect, bool pooled) {
   return component;
 }
 
+void EffectController::Preload() {
+  // At fire speed 100 with nine balls on the field, about 9 dust and 37 drops are out at once.
+  if (PrefabDust) {
+    VemoPool::Preload(PrefabDust, GetNode(), PRELOAD_DUST);
+    if (Pool* pool = VemoPool::Find(PrefabDust))
+      for (const auto& copy : pool->inactive)
+        if (Node* node = copy.Get())
+          if (auto* dust = node->GetComponent<DustEffect>()) dust->MakePuffs();
+  }
+  if (Blood) VemoPool::Preload(Blood, GetNode(), PRELOAD_DROPS);
+  // The coins' values (each picked-up coin shows one for up to 2 s).
+  VemoPool::Preload(Template(base::DATA_RESOURCES::PREFAB::TEXT_COIN), GetNode(), PRELOAD_COIN_TEXTS);
+}
+
 void EffectController::StartExploEffect(const EffectBall* ball) {
   if (!ball) return;
   auto* burst = MakeEffect<ExplosiveEffect>(PrefabExplo);

@@ -48,6 +48,13 @@ class EffectController : public base::BaseController {
   /// The flash over the cannon at `position` (world units).
   void StartPowerUpEff(platform::core::Vec3 position);
 
+  /// Fills the pools of dust, drops (each dust with all its puffs) and coin values so that a run at full
+  /// fire makes none: called once the play stage starts.
+  void Preload();
+  static constexpr int32_t PRELOAD_DUST = 12;
+  static constexpr int32_t PRELOAD_DROPS = 48;
+  static constexpr int32_t PRELOAD_COIN_TEXTS = 12;
+
   /// Drops per hit at cannon fire speed `fireSpeed` (bullets per second): 1 from 50, 2 from 20, 3 from
   /// 10, else 4 or 5 (drawn at random), which bounds the short-lived objects at high fire rates.
   static int DropCount(float fireSpeed);

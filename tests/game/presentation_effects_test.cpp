@@ -329,6 +329,24 @@ TEST_F(EffectsTest, CoinTextFlashesRedAndWhiteWhileItRisesThenEnds) {
   EXPECT_GT(topY, 1.f + 8.f * 0.2f - 0.1f) << "it rises by eight times the coin size";
 }
 
+TEST_F(EffectsTest, APooledCoinTextStartsAfreshEachTime) {
+  // A copy handed out again starts from the template's scale and white, not from where its last use ended.
+  const core::Template tmpl("Test/TextCoin");
+  Node* node = VemoPool::Spawn(tmpl, nullptr);
+  ASSERT_NE(node, nullptr);
+  auto* coin = node->GetComponent<TextCoin>();
+  coin->StartEffect(25, {0.f, 1.f, 0.f}, 0.2f, 0.5f);
+  Frames(130);
+  EXPECT_FALSE(node->ActiveSelf()) << "back in its pool within 2 s";
+  ASSERT_EQ(VemoPool::Spawn(tmpl, nullptr), node) << "the pool hands the same copy out again";
+  coin->WorldText->Color = Color(1.f, 0.f, 0.f);
+  coin->StartEffect(7, {0.f, 1.f, 0.f}, 0.2f, 0.5f);
+  EXPECT_EQ(coin->WorldText->Text, "$7");
+  EXPECT_FLOAT_EQ(node->LocalScale().x, 0.5f);
+  EXPECT_FALSE(coin->IsRed());
+  EXPECT_EQ(coin->WorldText->Color, Color::White());
+}
+
 TEST_F(EffectsTest, BossNumberRisesOverItsHitZoneAndEnds) {
   Node* bossNode = core::CreateNode("Boss");
   bossNode->SetActive(false);  // only its fields are read

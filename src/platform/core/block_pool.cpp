@@ -58,4 +58,17 @@ void FreeBlock(void* block, size_t bytes) noexcept {
 #endif
 }
 
+void ReserveBlocks(size_t bytes, size_t count) {
+#if !defined(__SANITIZE_ADDRESS__)
+  if (bytes == 0 || bytes > kLargest) return;
+  // One slab, cut into blocks that are never given back (as every block of the pool).
+  const size_t size = SizeClass(bytes) * kGranule;
+  auto* slab = static_cast<unsigned char*>(::operator new(size* count));
+  for (size_t i = 0; i < count; ++i) FreeBlock(slab + i * size, bytes);
+#else
+  (void)bytes;
+  (void)count;
+#endif
+}
+
 }  // namespace kelvorin::platform::core

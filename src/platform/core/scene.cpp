@@ -13,6 +13,16 @@ Scene& Scene::Instance() {
   return *scene;
 }
 
+Scene::Scene() {
+  // Room for a busy frame's destroys (its queues and their swapped scratch lists), so that the first ones of
+  // a run allocate nothing.
+  constexpr size_t kDestroysPerFrame = 64;
+  _destroyQueue.reserve(kDestroysPerFrame);
+  _nodeDestroyScratch.reserve(kDestroysPerFrame);
+  _componentDestroyQueue.reserve(kDestroysPerFrame);
+  _componentDestroyScratch.reserve(kDestroysPerFrame);
+}
+
 Node* Scene::CreateNode(std::string name, Node* parent) {
   std::unique_ptr<Node> node(new Node());
   Node* raw = node.get();

@@ -82,7 +82,7 @@ class Scene {
  private:
   friend class Node;
   friend class Component;
-  Scene() = default;
+  Scene();
   void Register(Component* component);
   void Unregister(Component* component);
   void Activate(std::span<Component* const> components);

@@ -286,8 +286,20 @@ void GlyphAtlas::Forget() {
 const Glyph& GlyphAtlas::Find(char32_t cp) {
   if (cp < 128) {
     if (!_asciiDone[cp]) {
-      _ascii[cp] = _face.Rasterise(cp, _outline);
-      _asciiDone[cp] = true;
+      // The glyphs of numbers come together: a count or a price that changes later (coins, damage, a
+      // timer) then draws without rasterising anything.
+      constexpr std::string_view kNumberGlyphs = "0123456789$+-.,:%";
+      if (kNumberGlyphs.find((char)cp) != std::string_view::npos) {
+        for (char c : kNumberGlyphs) {
+          const auto code = (unsigned char)c;
+          if (_asciiDone[code]) continue;
+          _ascii[code] = _face.Rasterise(code, _outline);
+          _asciiDone[code] = true;
+        }
+      } else {
+        _ascii[cp] = _face.Rasterise(cp, _outline);
+        _asciiDone[cp] = true;
+      }
     }
     return _ascii[cp];
   }

@@ -174,7 +174,23 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
   if (!soft) return;
   Tint tint = Tint::From(color);
   int iw = Mathf::RoundToInt(w), ih = Mathf::RoundToInt(h);
-  if (unrotated && flip == Flip::None) {
+  // A small picture with a clear border drawn larger than it is (a puff, each of a size drawn at random) is
+  // resampled straight into the frame, on whole pixels as a copy would be, instead of from a copy of every
+  // size it is drawn at. A large one (a backdrop) keeps its copy, cheaper to draw than resampling every
+  // frame, and so does a part of a picture or one inked to its edges (a panel's slices).
+  const bool resampled = unrotated && flip == Flip::None && iw > src.width && ih > src.height &&
+                         w * h <= Renderer::Impl::DirectResampleMaxArea && soft->ClearBorder() &&
+                         src.x == 0 && src.y == 0 && src.width == soft->Width() &&
+                         src.height == soft->Height();
+  if (resampled) {
+    x = (float)Mathf::RoundToInt(x);
+    y = (float)Mathf::RoundToInt(y);
+    w = (float)iw;
+    h = (float)ih;
+    pvx = x + pivot.x * w;
+    pvy = y + pivot.y * h;
+  }
+  if (unrotated && flip == Flip::None && !resampled) {
     if (iw == src.width && ih == src.height) {
       m.canvas.Blit(*soft, src, Mathf::RoundToInt(x), Mathf::RoundToInt(y), tint);
       return;

@@ -91,6 +91,9 @@ struct Renderer::Impl {
   static constexpr size_t CacheMaxEntries = 1024;
   /// Each size of the filtered copies that turned sprites are sampled from is this much of the last.
   static constexpr float RotationLevelStep = 0.94f;
+  /// Upright pictures drawn larger than they are over at most this many pixels are resampled into the frame
+  /// instead of drawn from a copy of their size.
+  static constexpr float DirectResampleMaxArea = 160.f * 160.f;
   /// Angles within half a degree of upright are drawn upright (a crisp copy instead of a resample).
   static constexpr int AngleBuckets = 360;
 

@@ -131,6 +131,8 @@ SoftImage::SoftImage(const Image& image) : _width(image.Width()), _height(image.
     }
     _rowStart[(size_t)y] = last < 0 ? 0 : first;
     _rowEnd[(size_t)y] = last < 0 ? 0 : last + 1;
+    const bool edgeRow = y == 0 || y == _height - 1;
+    if (last >= 0 && (edgeRow || first == 0 || last == _width - 1)) _clearBorder = false;
   }
 }
 

@@ -17,6 +17,8 @@ class SoftImage {
   int Width() const { return _width; }
   int Height() const { return _height; }
   bool Opaque() const { return _opaque; }
+  /// Every pixel of the outermost rows and columns is transparent (a soft round puff, not a panel's slice).
+  bool ClearBorder() const { return _clearBorder; }
   const uint32_t* Row(int y) const { return _pixels.data() + (size_t)y * (size_t)_width; }
   /// Visible pixels of row y lie in [RowStart(y), RowEnd(y)).
   int RowStart(int y) const { return _rowStart[(size_t)y]; }
@@ -29,6 +31,7 @@ class SoftImage {
   int _width = 0;
   int _height = 0;
   bool _opaque = false;
+  bool _clearBorder = true;
   std::vector<uint32_t> _pixels;
   std::vector<int> _rowStart;
   std::vector<int> _rowEnd;

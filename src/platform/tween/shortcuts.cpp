@@ -13,6 +13,7 @@ namespace Mathf = core::Mathf;
 using core::Node;
 using core::Vec3;
 using detail::Lanes;
+using detail::PathArray;
 
 namespace {
 
@@ -54,8 +55,8 @@ int SegmentCount(int vibrato, float duration) {
 }
 
 // Segment i of n lasts 2·d·(i+1)/(n(n+1)) when fading (later ones longer), else d/n.
-std::vector<float> SegmentDurations(int n, float duration, bool fadeOut) {
-  std::vector<float> durations((size_t)n);
+PathArray<float> SegmentDurations(int n, float duration, bool fadeOut) {
+  PathArray<float> durations((size_t)n);
   for (int i = 0; i < n; ++i)
     durations[(size_t)i] =
         fadeOut ? 2.f * duration * (float)(i + 1) / ((float)n * (float)(n + 1)) : duration / (float)n;
@@ -148,7 +149,7 @@ Tween Shake(Getter<Vec3> getter, Setter<Vec3> setter, float duration, float stre
   if (!(duration > 0.f)) return Tween();
   const int n = SegmentCount(vibrato, duration);
   random::Generator& rng = detail::Registry::Instance().Shakes;
-  std::vector<Lanes> offsets((size_t)n, Lanes{});
+  PathArray<Lanes> offsets((size_t)n, Lanes{});
   // Each kick roughly reverses the previous one; the last segment returns to the start.
   float angle = rng.Range(0.f, 360.f);
   for (int i = 0; i < n - 1; ++i) {
@@ -173,7 +174,7 @@ Tween Punch(Getter<Vec3> getter, Setter<Vec3> setter, Vec3 punch, float duration
   const int n = SegmentCount(vibrato, duration);
   float strength = punch.Magnitude();
   const float decay = strength / (float)n;
-  std::vector<Lanes> offsets((size_t)n, Lanes{});
+  PathArray<Lanes> offsets((size_t)n, Lanes{});
   for (int i = 0; i < n - 1; ++i) {
     Vec3 v = i == 0 ? punch
                     : (i % 2 != 0 ? -ClampMagnitude(punch, strength * elasticity)

@@ -112,6 +112,9 @@ Registry::Registry() {
   _freeSlots.reserve(512);
   _active.reserve(256);
   _pendingKills.reserve(64);
+  // The states of the tweens running at once in a busy run (effects of every hit), ready from the start.
+  core::ReserveBlocks(sizeof(TweenerState), 512);
+  core::ReserveBlocks(sizeof(SequenceState), 64);
 }
 
 Registry::Scope::~Scope() {

@@ -19,6 +19,9 @@ enum class UpdateMode : uint8_t { Update, Goto };
 
 /// Up to four float components: float, Vec2, Vec3 or Color.
 using Lanes = std::array<float, 4>;
+/// The arrays of a path tween, from the block pool so that a shake or punch allocates nothing once warm.
+template <class T>
+using PathArray = std::vector<T, core::BlockAllocator<T>>;
 
 class SequenceState;
 
@@ -120,9 +123,9 @@ class TweenerState final : public TweenState {
   Setter<core::Color> SetColor;
   Lanes Start{}, End{}, Change{};
   // Paths: offsets from the start value, one per segment, and each segment's seconds.
-  std::vector<Lanes> Offsets;
-  std::vector<Lanes> Points;
-  std::vector<float> SegmentDurations;
+  PathArray<Lanes> Offsets;
+  PathArray<Lanes> Points;
+  PathArray<float> SegmentDurations;
   bool PathLinear = false;
 
  private:
@@ -166,8 +169,8 @@ inline void Fire(const Callback& c) {
 /// step-complete and complete callbacks as `mode` allows.
 void GotoState(TweenState& t, float toPosition, int toCompletedLoops, UpdateMode mode);
 /// A tweener that follows waypoints: the start value plus each offset, one segment each.
-Tween ToPath(Getter<core::Vec3> getter, Setter<core::Vec3> setter, std::vector<Lanes> offsets,
-             std::vector<float> segmentDurations, float duration, bool linear, bool snapping);
+Tween ToPath(Getter<core::Vec3> getter, Setter<core::Vec3> setter, PathArray<Lanes> offsets,
+             PathArray<float> segmentDurations, float duration, bool linear, bool snapping);
 /// Splits `seconds` of elapsed time (loops included) into a loop and a position and jumps there.
 void GotoTime(TweenState& t, float seconds, UpdateMode mode);
 

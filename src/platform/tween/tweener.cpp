@@ -158,8 +158,8 @@ void TweenerState::SetFrom(bool relative) {
   Write(Start);
 }
 
-Tween ToPath(Getter<core::Vec3> getter, Setter<core::Vec3> setter, std::vector<Lanes> offsets,
-             std::vector<float> segmentDurations, float duration, bool linear, bool snapping) {
+Tween ToPath(Getter<core::Vec3> getter, Setter<core::Vec3> setter, PathArray<Lanes> offsets,
+             PathArray<float> segmentDurations, float duration, bool linear, bool snapping) {
   if (!CheckAccessors(getter && setter) || offsets.empty() || offsets.size() != segmentDurations.size())
     return Tween();
   auto s = Vec3Tweener(std::move(getter), std::move(setter));
