@@ -136,7 +136,9 @@ void Scene::RunPendingStarts() {
     Component* c = _pendingStarts[i].Get();
     if (!c || c->_started) continue;
     if (!c->IsActiveAndEnabled()) {
-      _pendingKeep.push_back(_pendingStarts[i]);
+      // One switched off since it asked (a pooled copy waiting inactive) asks again when switched on:
+      // only those still switched on wait here, so idle copies cost nothing frame after frame.
+      if (c->_enableDelivered) _pendingKeep.push_back(_pendingStarts[i]);
       continue;
     }
     c->_started = true;
