@@ -54,11 +54,29 @@ float Popup::OffscreenX() const {
   return width / 2.f + groupWidth / 2.f;
 }
 
+void Popup::HoldControls() {
+  _controlsScratch.clear();
+  GetNode()->GetComponentsInChildren<platform::ui::Selectable>(_controlsScratch, true);
+  for (platform::ui::Selectable* control : _controlsScratch) {
+    if (!control->Enabled()) continue;
+    control->SetEnabled(false);
+    _heldControls.emplace_back(control);
+  }
+}
+
+void Popup::ReleaseControls() {
+  for (const auto& held : _heldControls)
+    if (platform::ui::Selectable* control = held.Get()) control->SetEnabled(true);
+  _heldControls.clear();
+}
+
 void Popup::Show() {
   Node* node = GetNode();
   node->SetAsLastSibling();
   _backgroundBlurTweener.Kill();
   _groupTweener.Kill();
+  _hiding = false;
+  ReleaseControls();
   node->SetActive(true);
 
   platform::core::Handle<Popup> self(this);
@@ -79,6 +97,8 @@ void Popup::Show() {
 void Popup::Hide() {
   _backgroundBlurTweener.Kill();
   _groupTweener.Kill();
+  _hiding = true;
+  HoldControls();
   platform::core::Handle<Popup> self(this);
   if (RectTransform* group = Group.Get()) {
     _groupTweener = platform::ui::AnchorPosX(group, OffscreenX(), _timeClose).OnComplete([self] {
@@ -92,6 +112,8 @@ void Popup::Hide() {
 
 void Popup::OnHidden() {
   GetNode()->SetActive(false);
+  _hiding = false;
+  ReleaseControls();
   // The banner stays wanted while another dialog is open, and outside the play stage.
   ui::DialogManager* dialogs = base::SharedControllers::DialogManager.Get();
   const base::ScreenLinks* screens = base::Provided<base::ScreenLinks>::Get();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/base_controller.hpp"
 #include "platform/core/object.hpp"
@@ -8,6 +9,7 @@
 #include "platform/tween/tween.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
 
 namespace kelvorin::gameplay {
 class PlayController;
@@ -18,6 +20,8 @@ namespace kelvorin::ui {
 /// Base of every dialog. Show slides the panel in from beyond the left edge (out-back, 0.35 s) while the
 /// dimmed backdrop fades in; Hide slides it out to the right (0.25 s), fades the backdrop out and then
 /// deactivates the dialog. Times are seconds of scaled game time; the tweens run after the updates.
+/// While it slides out its buttons (every control under its node) take no presses, so a second tap, or a tap
+/// on another of its buttons, cannot act again on a dialog that has already answered.
 class Popup : public base::BaseController {
  public:
   /// The visible panel that slides.
@@ -31,6 +35,8 @@ class Popup : public base::BaseController {
   virtual void OnShowComplete() {}
   /// Stops the backdrop fade that is running, if any, where it is.
   void StopAllTweens();
+  /// From Hide until the slide-out ends or the dialog is shown again.
+  bool IsHiding() const { return _hiding; }
 
   void OnCreate() override;
 
@@ -55,10 +61,19 @@ class Popup : public base::BaseController {
   /// Half the dialog's width plus half the panel's: the panel's x just beyond either edge.
   float OffscreenX() const;
   void OnHidden();
+  /// Switches off every control under the dialog's node (buttons, toggles, sliders), so that neither a
+  /// tap, a key nor a scripted press reaches one; their look stays as it is.
+  void HoldControls();
+  /// Switches on again the controls HoldControls switched off.
+  void ReleaseControls();
 
   /// The panel slide that is running (Show's or Hide's); a new one stops it first so that a Hide's
   /// pending deactivation never closes a dialog that was shown again.
   platform::tween::Tween _groupTweener;
+  bool _hiding = false;
+  /// The controls HoldControls switched off.
+  std::vector<platform::core::Handle<platform::ui::Selectable>> _heldControls;
+  std::vector<platform::ui::Selectable*> _controlsScratch;
 };
 
 }  // namespace kelvorin::ui
