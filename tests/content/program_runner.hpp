@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/file_text.hpp"
+
 /// Running the built game binary from a test: its exit code, standard output and standard error.
 namespace kelvorin::testing {
 
@@ -26,13 +28,6 @@ inline std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
-}
-
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 /// Seconds one run of the game may take before RunGame stops it (far beyond any run of the tests, even

@@ -9,17 +9,14 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/file_text.hpp"
+
 namespace kelvorin::platform::log {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using kelvorin::testing::ReadFile;
 
 /// Writes to a log file in a folder of its own; the log's settings are put back afterwards.
 class LogFileTest : public ::testing::Test {
