@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,52 @@ TEST_F(CoreTest, DestroyIsDeferredAndHandlesEmptyAfterwards) {
   Node* other = CreateNode("b");
   EXPECT_FALSE(hn);
   EXPECT_EQ(Handle<Node>(other).Get(), other);
+}
+
+/// Runs `step` from its update (nothing in the other steps, which it leaves to the defaults).
+struct Stepper : Component {
+  std::function<void()> step;
+  void OnUpdate() override {
+    if (step) step();
+  }
+};
+
+TEST_F(CoreTest, UpdatesReachEveryComponentInOrderAsComponentsComeAndGo) {
+  g_log.clear();
+  Node* a = CreateNode("a");
+  a->AddComponent<Recorder>("a");
+  auto* stepper = CreateNode("s")->AddComponent<Stepper>();
+  Node* b = nullptr;
+  Node* c = CreateNode("c");
+  c->AddComponent<Recorder>("c");
+  // Made and switched off before its first frame, as a pool's copy waits: it starts once switched on.
+  Node* waiting = CreateNode("w");
+  waiting->AddComponent<Recorder>("w");
+  waiting->SetActive(false);
+  stepper->step = [&] {
+    if (b) return;
+    b = CreateNode("b");  // made by another's update: from the next frame on
+    b->AddComponent<Recorder>("b");
+  };
+  Frame();
+  // The one made during the updates starts before the late updates, and has its late update in that frame.
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"a.create", "a.enable", "c.create", "c.enable", "w.create", "w.enable",
+                                      "w.disable", "a.start", "c.start", "a.update", "b.create", "b.enable",
+                                      "c.update", "b.start", "a.late", "c.late", "b.late"}));
+  g_log.clear();
+  for (int i = 0; i < 30; ++i) Frame();  // the stepper's empty steps are dropped on the way
+  g_log.clear();
+  Destroy(a);
+  waiting->SetActive(true);
+  Frame();
+  Frame();
+  // In the order they were made; the destroyed one runs out its frame and is gone from the next.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"w.enable",  "w.start",  "a.fixed",  "c.fixed",  "w.fixed",
+                                             "b.fixed",   "a.update", "c.update", "w.update", "b.update",
+                                             "a.late",    "c.late",   "w.late",   "b.late",   "a.disable",
+                                             "a.destroy", "c.fixed",  "w.fixed",  "b.fixed",  "c.update",
+                                             "w.update",  "b.update", "c.late",   "w.late",   "b.late"}));
 }
 
 TEST_F(CoreTest, DelayedDestroyUsesGameTime) {

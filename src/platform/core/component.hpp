@@ -67,6 +67,10 @@ class Component : public Object {
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   virtual void OnApplicationQuit() {}
 
+  /// Bits a subsystem's classes return to tell their components apart without a type test (the interface's
+  /// canvas pass walks every node of every screen each frame); 0 for the others.
+  virtual uint32_t KindBits() const { return 0; }
+
   bool HasStarted() const { return _started; }
   /// True once Destroy was called on it or its node (it lives until the frame's destroy pass).
   bool IsDestroying() const { return _destroying; }

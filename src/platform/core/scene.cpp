@@ -43,6 +43,11 @@ void Scene::Register(Component* component) {
   component->_registryIndex = _components.size();
   _components.push_back(component);
   ++_liveComponents;
+  MarkStepsDirty();
+}
+
+void Scene::MarkStepsDirty() {
+  for (StepList& list : _steps) list.dirty = true;
 }
 
 void Scene::Unregister(Component* component) {
@@ -149,10 +154,32 @@ void Scene::RunPendingStarts() {
 
 template <class F>
 void Scene::ForEachActive(uint8_t step, F&& f) {
+  auto due = [step](const Component* c) {
+    return c && !(c->_unusedSteps & step) && c->_started && c->_enabled && c->_node->_activeInHierarchy;
+  };
+  StepList& list = _steps[step == Component::UpdateStep ? 0 : step == Component::LateUpdateStep ? 1 : 2];
+  if (list.dirty && _iterating == 0) {
+    list.positions.clear();
+    for (size_t i = 0; i < _components.size(); ++i)
+      if (const Component* c = _components[i]; c && !(c->_unusedSteps & step)) list.positions.push_back(i);
+    list.dirty = false;
+  }
   ++_iterating;
-  for (size_t i = 0; i < _components.size(); ++i) {
-    Component* c = _components[i];
-    if (c && !(c->_unusedSteps & step) && c->_started && c->_enabled && c->_node->_activeInHierarchy) f(c);
+  if (list.dirty) {
+    // Remade only outside a pass: a pass inside another walks the whole registry.
+    for (size_t i = 0; i < _components.size(); ++i)
+      if (Component* c = _components[i]; due(c)) f(c);
+  } else {
+    // Components registered during the pass have not started, so the list made before it holds every one due.
+    for (size_t k = 0; k < list.positions.size(); ++k) {
+      const size_t i = list.positions[k];
+      Component* c = i < _components.size() ? _components[i] : nullptr;
+      if (!due(c)) continue;
+      f(c);
+      // A default step marks itself unused the first time: the list is remade without it. (A component
+      // destroyed by its own step has left the registry.)
+      if (_components[i] == c && (c->_unusedSteps & step)) list.dirty = true;
+    }
   }
   --_iterating;
 }
@@ -259,6 +286,7 @@ void Scene::FlushDestroys() {
   if (_iterating == 0 && _liveComponents * 2 < _components.size()) {
     _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
     for (size_t i = 0; i < _components.size(); ++i) _components[i]->_registryIndex = i;
+    MarkStepsDirty();
   }
 }
 
@@ -321,6 +349,7 @@ void Scene::Clear() {
   _buildQueue.clear();
   _components.clear();
   _liveComponents = 0;
+  MarkStepsDirty();
   routine::Scheduler::Instance().Clear();
 }
 

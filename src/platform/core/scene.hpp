@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <span>
@@ -102,6 +103,15 @@ class Scene {
   void CollectSubtree(Node* node, std::vector<Component*>& out);
   template <class F>
   void ForEachActive(uint8_t step, F&& f);
+  void MarkStepsDirty();
+
+  /// For each per-frame step, the registry positions of the components that may use it (those not yet known
+  /// to leave it empty), in registry order; remade when components register or the registry is compacted.
+  struct StepList {
+    std::vector<size_t> positions;
+    bool dirty = true;
+  };
+  std::array<StepList, 3> _steps;
 
   std::vector<std::unique_ptr<Node>> _roots;
   std::vector<Component*> _components;

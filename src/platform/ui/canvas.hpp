@@ -5,6 +5,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
+#include "platform/ui/canvas_kind.hpp"
 
 namespace kelvorin::platform::ui {
 
@@ -25,6 +26,7 @@ class RectTransform;
 /// pointer and of the scenario runner (screen pixels = design pixels × scale).
 class Canvas final : public core::Component {
  public:
+  uint32_t KindBits() const override { return CanvasKind::Canvas; }
   static constexpr float ReferenceWidth = 720.f;
   static constexpr float ReferenceHeight = 1280.f;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/component.hpp"
+#include "platform/ui/canvas_kind.hpp"
 
 namespace kelvorin::platform::ui {
 
@@ -10,6 +11,7 @@ namespace kelvorin::platform::ui {
 /// through its graphics to whatever lies below. A disabled group has no effect.
 class CanvasGroup final : public core::Component {
  public:
+  uint32_t KindBits() const override { return CanvasKind::Group; }
   float Alpha = 1.f;
   bool Interactable = true;
   bool BlocksRaycasts = true;

@@ -4,6 +4,7 @@
 
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/canvas_kind.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_mask.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -27,21 +28,28 @@ core::Rect Intersect(core::Rect a, core::Rect b) {
 void Walk(core::Node* node, const Canvas* root, const Canvas* layer, WalkState state,
           std::vector<CanvasItem>& out) {
   if (!node->ActiveInHierarchy()) return;
-  if (Canvas* own = node->GetComponent<Canvas>();
-      own && own != layer && own->Enabled() && own->OverrideSorting)
-    return;  // drawn as a layer of its own
+  // The components' kinds tell them apart (no type tests: this runs over every screen's nodes each frame).
+  const Canvas* own = nullptr;
   RectTransform* rect = nullptr;
   CanvasGroup* group = nullptr;
   bool masked = false;
+  bool graphics = false;
   for (size_t i = 0; i < node->ComponentCount(); ++i) {
     core::Component* c = node->ComponentAt(i);
-    if (auto* r = dynamic_cast<RectTransform*>(c))
-      rect = r;
-    else if (auto* g = dynamic_cast<CanvasGroup*>(c))
-      group = g->Enabled() ? g : group;
-    else if (auto* m = dynamic_cast<RectMask*>(c))
-      masked = masked || m->Enabled();
+    const uint32_t kind = c->KindBits();
+    if (kind & CanvasKind::Canvas) {
+      if (!own) own = static_cast<const Canvas*>(c);
+    } else if (kind & CanvasKind::Rect) {
+      rect = static_cast<RectTransform*>(c);
+    } else if (kind & CanvasKind::Group) {
+      group = c->Enabled() ? static_cast<CanvasGroup*>(c) : group;
+    } else if (kind & CanvasKind::Mask) {
+      masked = masked || c->Enabled();
+    } else if (kind & CanvasKind::Graphic) {
+      graphics = true;
+    }
   }
+  if (own && own != layer && own->Enabled() && own->OverrideSorting) return;  // drawn as a layer of its own
   if (rect) rect->Sync();
   if (group) {
     if (group->IgnoreParentGroups) state = WalkState{1.f, true, state.hasClip, state.clip};
@@ -55,9 +63,10 @@ void Walk(core::Node* node, const Canvas* root, const Canvas* layer, WalkState s
       state.hasClip = true;
     }
   }
-  for (size_t i = 0; i < node->ComponentCount(); ++i)
-    if (auto* g = dynamic_cast<Graphic*>(node->ComponentAt(i)); g && g->IsActiveAndEnabled())
-      out.push_back({g, root, state.alpha, state.blocks, state.hasClip, state.clip});
+  for (size_t i = 0; graphics && i < node->ComponentCount(); ++i)
+    if (core::Component* c = node->ComponentAt(i);
+        (c->KindBits() & CanvasKind::Graphic) && c->IsActiveAndEnabled())
+      out.push_back({static_cast<Graphic*>(c), root, state.alpha, state.blocks, state.hasClip, state.clip});
   for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->Child(i), root, layer, state, out);
 }
 

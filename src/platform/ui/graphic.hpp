@@ -3,6 +3,7 @@
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/ui/canvas_kind.hpp"
 
 namespace kelvorin::platform::ui {
 
@@ -24,6 +25,7 @@ struct GraphicPlacement {
 /// missing). Drawn colour = Color × the tint a selectable's transition sets × the groups' alpha.
 class Graphic : public core::Component {
  public:
+  uint32_t KindBits() const override { return CanvasKind::Graphic; }
   core::Color Color = core::Color::White();
   /// Takes pointer hits (and so blocks what lies below). Off: the pointer passes through.
   bool RaycastTarget = true;

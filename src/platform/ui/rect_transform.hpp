@@ -4,6 +4,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/math/math.hpp"
+#include "platform/ui/canvas_kind.hpp"
 
 namespace kelvorin::platform::ui {
 
@@ -22,6 +23,7 @@ class Canvas;
 /// the node's own.
 class RectTransform final : public core::Component {
  public:
+  uint32_t KindBits() const override { return CanvasKind::Rect; }
   core::Vec2 AnchorMin() const { return _anchorMin; }
   void SetAnchorMin(core::Vec2 v);
   core::Vec2 AnchorMax() const { return _anchorMax; }
