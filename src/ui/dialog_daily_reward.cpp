@@ -59,7 +59,6 @@ void DialogDailyReward::Show(int32_t day) {
   Popup::Show();
   _currentDay = CycleDay(day);
   _collected = false;
-  _dayTaken = false;
   if (Days.size() != (size_t)DayCount)
     platform::log::Once(
         platform::log::Level::Error, "DialogDailyReward.Days",
@@ -85,18 +84,7 @@ void DialogDailyReward::Show(int32_t day) {
 
 void DialogDailyReward::OnShowComplete() {
   Popup::OnShowComplete();
-  _dayTaken = true;
   TakeDay();
-}
-
-void DialogDailyReward::Hide() {
-  // Hiding stops the opening's fade, whose end would have taken the day: a calendar closed while it was
-  // still opening takes it here instead.
-  if (!_dayTaken) {
-    _dayTaken = true;
-    TakeDay();
-  }
-  Popup::Hide();
 }
 
 void DialogDailyReward::TakeDay() {

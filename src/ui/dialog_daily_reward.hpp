@@ -38,11 +38,10 @@ class DialogDailyReward : public Popup {
   void Show(int32_t day);
   /// Shows the calendar on the record's DailyRewardCycleCount.
   void Show() override;
-  /// Stamps DailyRewardLastTime with the local time and moves DailyRewardCycleCount to the next day.
+  /// Stamps DailyRewardLastTime with the local time and moves DailyRewardCycleCount to the next day; a
+  /// calendar closed before it has finished opening (a quick press of collect) does so as it closes, so the
+  /// gift can be had once a day however fast it is collected.
   void OnShowComplete() override;
-  /// Closing before the opening has finished (a quick press of collect) takes the day first, so the gift
-  /// can be had once a day however fast it is collected.
-  void Hide() override;
   /// The press of ButtonCollect: coins, or the cannon day's trials and the shop on that cannon.
   void Collect();
 
@@ -69,8 +68,6 @@ class DialogDailyReward : public Popup {
   void TakeDay();
   /// Set once this showing's gift is taken, so a second press while the dialog slides out pays nothing.
   bool _collected = true;
-  /// Set once this showing has finished opening or been closed, either of which takes the day.
-  bool _dayTaken = true;
 };
 
 }  // namespace kelvorin::ui

@@ -76,14 +76,16 @@ void Popup::Show() {
   _backgroundBlurTweener.Kill();
   _groupTweener.Kill();
   _hiding = false;
+  _opening = false;
   ReleaseControls();
   node->SetActive(true);
 
   platform::core::Handle<Popup> self(this);
   if (Image* blur = BackgroundBlur.Get()) {
     blur->Color = _blurColor.WithAlpha(0.f);
+    _opening = true;
     _backgroundBlurTweener = platform::ui::Fade(blur, _blurColor.a, _timeOpen).OnComplete([self] {
-      if (self) self->OnShowComplete();
+      if (self) self->FinishOpening();
     });
   }
   if (RectTransform* group = Group.Get()) {
@@ -99,6 +101,8 @@ void Popup::Hide() {
   _groupTweener.Kill();
   _hiding = true;
   HoldControls();
+  // The opening's end was stopped with its fade: what it would have done is done now.
+  FinishOpening();
   platform::core::Handle<Popup> self(this);
   if (RectTransform* group = Group.Get()) {
     _groupTweener = platform::ui::AnchorPosX(group, OffscreenX(), _timeClose).OnComplete([self] {
@@ -108,6 +112,12 @@ void Popup::Hide() {
     OnHidden();
   }
   if (Image* blur = BackgroundBlur.Get()) _backgroundBlurTweener = platform::ui::Fade(blur, 0.f, _timeClose);
+}
+
+void Popup::FinishOpening() {
+  if (!_opening) return;
+  _opening = false;
+  OnShowComplete();
 }
 
 void Popup::OnHidden() {

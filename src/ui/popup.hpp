@@ -22,6 +22,8 @@ namespace kelvorin::ui {
 /// deactivates the dialog. Times are seconds of scaled game time; the tweens run after the updates.
 /// While it slides out its buttons (every control under its node) take no presses, so a second tap, or a tap
 /// on another of its buttons, cannot act again on a dialog that has already answered.
+/// A dialog hidden before its opening has ended still gets its OnShowComplete, once, at the start of Hide, as
+/// if the opening had just ended: a quick press of its close button loses nothing the opening would give.
 class Popup : public base::BaseController {
  public:
   /// The visible panel that slides.
@@ -31,12 +33,15 @@ class Popup : public base::BaseController {
 
   virtual void Show();
   virtual void Hide();
-  /// Runs when Show's fade has ended (0.35 s after Show). Does nothing here.
+  /// Runs once per opening: when Show's fade has ended (0.35 s after Show), or at the start of a Hide that
+  /// comes earlier (IsHiding() is then already true). Does nothing here.
   virtual void OnShowComplete() {}
   /// Stops the backdrop fade that is running, if any, where it is.
   void StopAllTweens();
   /// From Hide until the slide-out ends or the dialog is shown again.
   bool IsHiding() const { return _hiding; }
+  /// From Show until OnShowComplete has run for that opening.
+  bool IsOpening() const { return _opening; }
 
   void OnCreate() override;
 
@@ -61,6 +66,8 @@ class Popup : public base::BaseController {
   /// Half the dialog's width plus half the panel's: the panel's x just beyond either edge.
   float OffscreenX() const;
   void OnHidden();
+  /// Runs OnShowComplete if the opening has not had it yet.
+  void FinishOpening();
   /// Switches off every control under the dialog's node (buttons, toggles, sliders), so that neither a
   /// tap, a key nor a scripted press reaches one; their look stays as it is.
   void HoldControls();
@@ -71,6 +78,7 @@ class Popup : public base::BaseController {
   /// pending deactivation never closes a dialog that was shown again.
   platform::tween::Tween _groupTweener;
   bool _hiding = false;
+  bool _opening = false;
   /// The controls HoldControls switched off.
   std::vector<platform::core::Handle<platform::ui::Selectable>> _heldControls;
   std::vector<platform::ui::Selectable*> _controlsScratch;

@@ -9,7 +9,8 @@ void Toast::Show(std::string_view text) {
 
 void Toast::OnShowComplete() {
   Popup::OnShowComplete();
-  StartRoutine(HideSoon());
+  // A toast closed before it had opened needs no countdown to close it.
+  if (!IsHiding()) StartRoutine(HideSoon());
 }
 
 platform::routine::Routine Toast::HideSoon() {
