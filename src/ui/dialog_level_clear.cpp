@@ -46,7 +46,14 @@ void DialogLevelClear::Show() {
   record::DataGame& data = Data();
   _coinBonus = BonusFor(data.FirePower);
   Popup::Show();
-  if (TextLevel) TextLevel->SetText(std::to_string(data.CurrentLevel));
+  if (TextLevel) {
+    // A dialog closed while its level number was turning left the label off centre: start it centred.
+    StopRoutine(_sequence);
+    core::Node* label = TextLevel->GetNode();
+    tween::Tweens::Kill(*label);
+    label->SetLocalPosition({0.f, label->LocalPosition().y, label->LocalPosition().z});
+    TextLevel->SetText(std::to_string(data.CurrentLevel));
+  }
   if (TextCoinBonus) TextCoinBonus->SetText(std::to_string(_coinBonus));
   LaunchFireworks();
 }

@@ -60,6 +60,24 @@ TEST_F(DialogQuickCloseTest, ADialogClosedWhileItOpensGivesWhatItsOpeningGivesOn
   EXPECT_GT(Data().DailyRewardLastTime, 0) << "the day's stamp";
 }
 
+TEST_F(DialogQuickCloseTest, TheNextLevelClearShowsItsLevelNumberCentredHoweverTheLastWasClosed) {
+  ui::DialogLevelClear* dialog = Dialogs()->DialogLevelClear();
+  // At once (the number starts to turn as the dialog closes), and while the number turns (0.6 s).
+  for (int frames : {1, 36}) {
+    SCOPED_TRACE(frames);
+    dialog->Show();
+    Frames(frames);
+    dialog->ButtonContinue->Press();
+    RunFor(2.f);
+    dialog->Show();
+    Frames(1);
+    EXPECT_EQ(dialog->TextLevel->GetNode()->LocalPosition().x, 0.f);
+    EXPECT_EQ(dialog->TextLevel->GetText(), std::to_string(Data().CurrentLevel));
+    dialog->Hide();
+    RunFor(1.f);
+  }
+}
+
 TEST_F(DialogQuickCloseTest, AToastShownAgainRightAfterAQuickCloseStaysItsFullTime) {
   ui::Toast* toast = Dialogs()->Toast();
   ASSERT_NE(toast, nullptr);
