@@ -188,6 +188,46 @@ TEST_F(RenderTest, TurnedSpritesDrawTheSamePixelsOnEveryPath) {
   EXPECT_EQ(differing, 0);
 }
 
+// A turned picture is sampled only around the disc its ink lies in: the same ink with one faint pixel in a
+// far corner (so that nothing is left out) draws the same frame, whatever the turn and size. Catches a disc
+// that is too small or off its centre (the ink is off the picture's centre, the picture not square).
+TEST_F(RenderTest, TurnedPicturesSampledAroundTheirInkDrawAllOfIt) {
+  auto ink = [](bool corner) {
+    Image img(61, 47);
+    img.FillCircle({38.f, 23.5f}, 21.f, Color{0.9f, 0.3f, 0.2f, 1.f});
+    img.FillCircle({20.f, 30.f}, 6.f, Color{0.2f, 0.3f, 0.9f, 0.7f});
+    if (corner) img.Set(0, 0, Rgba8{0, 0, 0, 1});
+    return img;
+  };
+  Sprites::Register(
+      "Test/Ink", [&] { return ink(false); }, DesignSized());
+  Sprites::Register(
+      "Test/InkCorner", [&] { return ink(true); }, DesignSized());
+  Square("Test/Back", Color{0.2f, 0.7f, 0.4f, 1.f}, 100, DesignSized());
+  Place("back", Sprites::Get("Test/Back"), {}, -1)->GetNode()->SetLocalScale({3.f, 3.f, 1.f});
+  SpriteRenderer* r = Place("ink", Sprites::Get("Test/Ink"), {});
+  for (float angle : {10.f, 45.f, 100.f, 233.f}) {
+    for (float scale : {0.7f, 1.f, 2.5f}) {
+      r->GetNode()->SetLocalEulerAngles({0.f, 0.f, angle});
+      r->GetNode()->SetLocalScale({scale, scale, 1.f});
+      r->Sprite = Sprites::Get("Test/Ink");
+      Render();
+      Image limited = Render();
+      r->Sprite = Sprites::Get("Test/InkCorner");
+      Render();
+      Image whole = Render();
+      int differing = 0;
+      for (int y = 0; y < whole.Height(); ++y)
+        for (int x = 0; x < whole.Width(); ++x) {
+          Rgba8 a = limited.At(x, y), b = whole.At(x, y);
+          auto d = [](int p, int q) { return p > q ? p - q : q - p; };
+          differing += d(a.r, b.r) > 1 || d(a.g, b.g) > 1 || d(a.b, b.b) > 1 ? 1 : 0;
+        }
+      EXPECT_EQ(differing, 0) << "angle " << angle << " scale " << scale;
+    }
+  }
+}
+
 TEST_F(RenderTest, SteadyFramesReuseTransformedCopies) {
   const Sprite* s = Square("Test/Spin", Red, 64);
   for (int i = 0; i < 20; ++i) {

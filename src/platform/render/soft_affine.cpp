@@ -181,6 +181,27 @@ inline int64_t Fixed(double v) {
   return (int64_t)Mathf::SaturateToInt64(std::nearbyint(v * 65536.0));
 }
 
+// The interval of x (a real) where the point (u, v) + x·(du, dv) lies within `radius` of (cu, cv),
+// intersected into [x0, x1] (empty: x1 < x0).
+inline void LimitToDisc(double u, double v, double du, double dv, double cu, double cv, double radius,
+                        double& x0, double& x1) {
+  const double a = du * du + dv * dv;
+  const double pu = u - cu, pv = v - cv;
+  if (a < 1e-18) {
+    if (pu * pu + pv * pv > radius * radius) x1 = x0 - 1.0;
+    return;
+  }
+  const double b = pu * du + pv * dv, c = pu * pu + pv * pv - radius * radius;
+  const double disc = b * b - a * c;
+  if (disc < 0.0) {
+    x1 = x0 - 1.0;
+    return;
+  }
+  const double root = std::sqrt(disc);
+  x0 = std::max(x0, (-b - root) / a);
+  x1 = std::min(x1, (-b + root) / a);
+}
+
 }  // namespace
 
 void SoftCanvas::SetVectorPaths(bool allowed) {
@@ -197,6 +218,11 @@ void SoftCanvas::BlitAffine(const SoftImage& img, PixelRect src, const AffineMap
   // Sample positions relative to the centre of the region's first pixel.
   const double ox = map.originX - (double)src.x - 0.5, oy = map.originY - (double)src.y - 0.5;
   const int64_t du = Fixed(map.dxX), dv = Fixed(map.dxY);
+  // A whole picture whose ink lies within a disc (a ball) is sampled only where bilinear taps can reach the
+  // disc: beyond its radius and a margin of two pixels every tap is transparent and nothing would be drawn.
+  const bool disc = src.x == 0 && src.y == 0 && src.width == img.Width() && src.height == img.Height();
+  const double discU = (double)src.width * 0.5 - 0.5, discV = (double)src.height * 0.5 - 0.5;
+  const double discRadius = img.VisibleRadius() + 2.0;
 #if defined(KELVORIN_AFFINE_AVX2)
   const bool avx2 = g_vectorPaths && HasAvx2();
 #endif
@@ -213,8 +239,20 @@ void SoftCanvas::BlitAffine(const SoftImage& img, PixelRect src, const AffineMap
     int tx0 = std::max(bx0, Mathf::SaturateToInt(std::floor(lo))),
         tx1 = std::min(bx1, Mathf::SaturateToInt(std::ceil(hi)) + 1);
     if (tx1 <= tx0) continue;
-    Row row{_pixels + (size_t)ty * (size_t)_pitch, tx0, tx1, Fixed(u0 + (double)tx0 * map.dxX),
-            Fixed(v0 + (double)tx0 * map.dxY)};
+    int64_t u = Fixed(u0 + (double)tx0 * map.dxX), v = Fixed(v0 + (double)tx0 * map.dxY);
+    if (disc) {
+      // The samples of the columns kept are stepped from the same start, so they are those drawn without it.
+      double dlo = lo, dhi = hi;
+      LimitToDisc(u0, v0, map.dxX, map.dxY, discU, discV, discRadius, dlo, dhi);
+      if (dhi < dlo) continue;
+      const int from = std::max(tx0, Mathf::SaturateToInt(std::floor(dlo)));
+      tx1 = std::min(tx1, Mathf::SaturateToInt(std::ceil(dhi)) + 1);
+      if (tx1 <= from) continue;
+      u += (int64_t)(from - tx0) * du;
+      v += (int64_t)(from - tx0) * dv;
+      tx0 = from;
+    }
+    Row row{_pixels + (size_t)ty * (size_t)_pitch, tx0, tx1, u, v};
 #if defined(KELVORIN_AFFINE_AVX2)
     if (avx2) {
       RowAvx2(row, source, du, dv, tint);

@@ -116,6 +116,8 @@ SoftImage::SoftImage(const Image& image) : _width(image.Width()), _height(image.
   _rowStart.assign((size_t)_height, 0);
   _rowEnd.assign((size_t)_height, 0);
   _opaque = _width > 0 && _height > 0;
+  const double cx = (double)_width * 0.5, cy = (double)_height * 0.5;
+  double farthest = 0.0;
   for (int y = 0; y < _height; ++y) {
     int first = _width, last = -1;
     for (int x = 0; x < _width; ++x) {
@@ -133,7 +135,16 @@ SoftImage::SoftImage(const Image& image) : _width(image.Width()), _height(image.
     _rowEnd[(size_t)y] = last < 0 ? 0 : last + 1;
     const bool edgeRow = y == 0 || y == _height - 1;
     if (last >= 0 && (edgeRow || first == 0 || last == _width - 1)) _clearBorder = false;
+    if (last >= 0) {
+      // Along a row the distance from the centre grows outwards on each side: its ends are the farthest.
+      const double dy = (double)y + 0.5 - cy;
+      for (int x : {first, last}) {
+        const double dx = (double)x + 0.5 - cx;
+        farthest = std::max(farthest, dx * dx + dy * dy);
+      }
+    }
   }
+  _visibleRadius = std::sqrt(farthest);
 }
 
 Image SoftImage::ToImage() const {

@@ -19,6 +19,8 @@ class SoftImage {
   bool Opaque() const { return _opaque; }
   /// Every pixel of the outermost rows and columns is transparent (a soft round puff, not a panel's slice).
   bool ClearBorder() const { return _clearBorder; }
+  /// Every visible pixel's centre lies within this distance (pixels) of the picture's centre.
+  double VisibleRadius() const { return _visibleRadius; }
   const uint32_t* Row(int y) const { return _pixels.data() + (size_t)y * (size_t)_width; }
   /// Visible pixels of row y lie in [RowStart(y), RowEnd(y)).
   int RowStart(int y) const { return _rowStart[(size_t)y]; }
@@ -32,6 +34,7 @@ class SoftImage {
   int _height = 0;
   bool _opaque = false;
   bool _clearBorder = true;
+  double _visibleRadius = 0.0;
   std::vector<uint32_t> _pixels;
   std::vector<int> _rowStart;
   std::vector<int> _rowEnd;
