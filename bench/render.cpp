@@ -117,7 +117,8 @@ void Report(benchmark::State& state, Step&& step) {
 void BM_RenderPeakFrame(benchmark::State& state) {
   Renderer::Instance().OpenHeadless();
   BuildScene();
-  for (int i = 0; i < 3; ++i) Renderer::Instance().RenderFrame();  // textures and transformed copies made
+  // Textures and transformed copies made (held pictures get their copy after 90 frames at one size).
+  for (int i = 0; i < 120; ++i) Renderer::Instance().RenderFrame();
   for (auto _ : state) Renderer::Instance().RenderFrame();
   Report(state, [] { Renderer::Instance().RenderFrame(); });
   core::Scene::Instance().Clear();

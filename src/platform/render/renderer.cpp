@@ -365,6 +365,7 @@ void Renderer::Impl::ClearCache() {
   cache.clear();
   cacheBytes = 0;
   missesNowCount = missesPrevCount = 0;
+  streaksNowCount = streaksPrevCount = 0;
 }
 
 namespace {
@@ -412,6 +413,9 @@ void Renderer::RenderFrame() {
   m.missesPrev = m.missesNow;
   m.missesPrevCount = m.missesNowCount;
   m.missesNowCount = 0;
+  m.streaksPrev = m.streaksNow;
+  m.streaksPrevCount = m.streaksNowCount;
+  m.streaksNowCount = 0;
 }
 
 void Renderer::FlushClear() {

@@ -55,6 +55,20 @@ void NoteMiss(Renderer::Impl& m, size_t hash) {
   if (m.missesNowCount < m.missesNow.size()) m.missesNow[m.missesNowCount++] = hash;
 }
 
+// Frames in a row (this one included) that a resampled picture has been drawn with this copy key.
+uint32_t NoteStreak(Renderer::Impl& m, size_t hash) {
+  uint32_t frames = 1;
+  for (size_t i = 0; i < m.streaksPrevCount; ++i)
+    if (m.streaksPrev[i].hash == hash) {
+      frames = m.streaksPrev[i].frames + 1;
+      break;
+    }
+  for (size_t i = 0; i < m.streaksNowCount; ++i)
+    if (m.streaksNow[i].hash == hash) return m.streaksNow[i].frames;
+  if (m.streaksNowCount < m.streaksNow.size()) m.streaksNow[m.streaksNowCount++] = {hash, frames};
+  return frames;
+}
+
 // Resamples the source region into a copy of the key's size, each pixel the coverage-weighted mean of up to
 // 4×4 bilinear samples (a box filter for downscaling).
 Image Transform(const Image& src, const TransformKey& key) {
@@ -183,6 +197,15 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
                          src.x == 0 && src.y == 0 && src.width == soft->Width() &&
                          src.height == soft->Height();
   if (resampled) {
+    // Held at one size long enough (not an effect that comes and goes): from a copy, which draws faster.
+    TransformKey key{texture.Serial(), src, iw, ih};
+    if (NoteStreak(m, TransformKeyHash{}(key)) >= Renderer::Impl::SteadyResampleFrames)
+      if (TransformEntry* e = FindOrBuild(m, texture, key, true)) {
+        _stats.CacheHits += 1;
+        m.canvas.Blit(*e->image, {0, 0, e->image->Width(), e->image->Height()}, Mathf::RoundToInt(x),
+                      Mathf::RoundToInt(y), tint);
+        return;
+      }
     x = (float)Mathf::RoundToInt(x);
     y = (float)Mathf::RoundToInt(y);
     w = (float)iw;

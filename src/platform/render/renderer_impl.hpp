@@ -94,6 +94,18 @@ struct Renderer::Impl {
   /// Upright pictures drawn larger than they are over at most this many pixels are resampled into the frame
   /// instead of drawn from a copy of their size.
   static constexpr float DirectResampleMaxArea = 160.f * 160.f;
+  /// Such a picture drawn at one size on this many frames in a row is drawn from a copy of that size from
+  /// then on (held pictures, not the short-lived effects of random sizes).
+  static constexpr uint32_t SteadyResampleFrames = 90;
+  /// The resampled pictures of this frame and the last: each one's copy key and its frames in a row.
+  struct Streak {
+    size_t hash = 0;
+    uint32_t frames = 0;
+  };
+  std::array<Streak, 256> streaksNow{};
+  std::array<Streak, 256> streaksPrev{};
+  size_t streaksNowCount = 0;
+  size_t streaksPrevCount = 0;
   /// Angles within half a degree of upright are drawn upright (a crisp copy instead of a resample).
   static constexpr int AngleBuckets = 360;
 
