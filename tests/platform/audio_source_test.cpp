@@ -157,8 +157,8 @@ TEST_F(AudioTest, TheMixOfManyLoudSoundsPassesTheLimiterAndStaysBelowFullScale) 
     source->PlayOneShot(loud);
     Frames(1);
   }
-  // The dummy device mixes in real time on its own thread.
-  for (int waited = 0; waited < 2000 && Audio::Stats().FramesOverCeiling == 0; waited += 10) SDL_Delay(10);
+  // The dummy device mixes in real time on its own thread, which a loaded machine may hold back for a while.
+  for (int waited = 0; waited < 10000 && Audio::Stats().FramesOverCeiling == 0; waited += 10) SDL_Delay(10);
   MixStats stats = Audio::Stats();
   EXPECT_GT(stats.PeakBefore, 2.f) << "six square waves add up far past full scale";
   EXPECT_GT(stats.FramesOverCeiling, 0u);
