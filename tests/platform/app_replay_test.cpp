@@ -163,6 +163,9 @@ TEST_F(ReplayTest, BadOrCutFilesAreRefusedWithTheLineAndWhy) {
     const char* says;
   } cases[] = {
       {"not a replay", "hello\n", "is not a replay"},
+      {"bytes of something else, without a line end", std::string("\x89PNG\r\n\x1a\n\0\0\x0dIHDR", 15),
+       "is not a replay"},
+      {"a replay cut in its first word", "kelvorin-re", "line 1 is cut off"},
       {"a newer format", "kelvorin-replay 2\nversion x\n", "replay format 2"},
       {"another build", "kelvorin-replay 1\nversion 0.9.0 (abc)\nseed 1\n",
        "was recorded by Kelvorin 0.9.0 (abc)"},
@@ -184,6 +187,8 @@ TEST_F(ReplayTest, BadOrCutFilesAreRefusedWithTheLineAndWhy) {
        "line 9: a check of 1 digests, where the header names 2"},
       {"a bad digest", h + "60 check 1 xyz\n", "line 9: a bad digest"},
       {"a line after the end", h + "60 end\n61 move 1 2\n", "line 10: a line after the end line"},
+      {"a frame no run reaches", h + "9223372036854775807 release-all\n",
+       "line 9: frame 9223372036854775807 is past the last frame"},
       {"a key that names a path", "kelvorin-replay 1\nversion " + version + "\npref ../x s a\n",
        "line 3: a bad preference key \"../x\""},
       {"a bad escape", "kelvorin-replay 1\nversion " + version + "\npref Kelvorin s a\\q\n",

@@ -142,6 +142,9 @@ class Parser {
       std::string_view first = w.Next();
       if (!ParseInt(first, frame) || frame < 0)
         return Fail("a line must start with a frame number, got " + Quoted(first));
+      if (frame > Replay::MaxFrame)
+        return Fail("frame " + std::to_string(frame) + " is past the last frame a replay can hold (" +
+                    std::to_string(Replay::MaxFrame) + ")");
       if (frame < previous)
         return Fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(previous));
       previous = frame;
@@ -357,12 +360,18 @@ class Parser {
   size_t _lineNumber = 0;
 };
 
+constexpr std::string_view kMagic = "kelvorin-replay ";
+constexpr const char* kNotAReplay = "is not a replay (it does not start with \"kelvorin-replay\")";
+
+bool StartsAsReplay(std::string_view text) {
+  return text.substr(0, kMagic.size()) == kMagic;
+}
+
 // Reads the two lines every replay and bookmark starts with. False with `error` set on a problem.
 bool ReadPreamble(const std::vector<std::string_view>& lines, std::string_view thisVersion,
                   std::string& version, std::string& error, bool* versionMismatch) {
-  constexpr std::string_view kMagic = "kelvorin-replay ";
-  if (lines.empty() || lines[0].substr(0, kMagic.size()) != kMagic) {
-    error = "is not a replay (it does not start with \"kelvorin-replay\")";
+  if (lines.empty() || !StartsAsReplay(lines[0])) {
+    error = kNotAReplay;
     return false;
   }
   int64_t format = 0;
@@ -399,6 +408,12 @@ bool ReadPreamble(const std::vector<std::string_view>& lines, std::string_view t
 std::optional<std::string> ReadWhole(const std::filesystem::path& file, std::string& error) {
   std::optional<std::string> text = InputFile::Read(file, error, Replay::MaxBytes);
   if (!text) return std::nullopt;
+  // Any other file (a picture, random bytes) is named for what it is, not taken for a cut-off replay.
+  const bool cutInsideTheFirstWord = text->size() < kMagic.size() && kMagic.substr(0, text->size()) == *text;
+  if (!text->empty() && !StartsAsReplay(*text) && !cutInsideTheFirstWord) {
+    error = kNotAReplay;
+    return std::nullopt;
+  }
   if (!text->empty() && text->back() != '\n' && text->back() != '\r') {
     error = "line " + std::to_string(InputFile::Lines(*text).size()) + " is cut off (the file is truncated)";
     return std::nullopt;

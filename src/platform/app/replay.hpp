@@ -61,6 +61,9 @@ struct Replay {
   static constexpr int FormatVersion = 1;
   /// A check line every this many frames (a second at 60 frames per second).
   static constexpr int64_t CheckEveryFrames = 60;
+  /// The last frame a line may name: a year of frames at 60 a second, far past any run, and small enough
+  /// that the frame arithmetic of a recording cut short cannot overflow.
+  static constexpr int64_t MaxFrame = 60ll * 60 * 60 * 24 * 366;
 
   struct Pref {
     std::string Key;
