@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,11 +19,36 @@ namespace papp = platform::app;
 
 namespace {
 
+constexpr std::string_view kSessionFile = "session.replay";
+
 std::optional<int64_t> ParseRuns(std::string_view value) {
   int64_t runs = 0;
   auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), runs);
   if (error != std::errc() || end != value.data() + value.size() || runs < 1) return std::nullopt;
   return runs;
+}
+
+// Removes the bookmarks an earlier session left in `dir`: the session they point into has just been
+// written over, so they would play parts of the new one under the old runs' numbers. Only files named as
+// the autoplayer names them whose third line points at the session are taken; anything else stays.
+void RemoveOldBookmarks(const std::filesystem::path& dir) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const bool runName = name.size() == 15 && name.rfind("run-", 0) == 0 && name.substr(8) == ".replay" &&
+                         name.find_first_not_of("0123456789", 4) == 8;
+    std::error_code typeError;
+    if (!runName || !it->is_regular_file(typeError) ||
+        std::filesystem::file_size(it->path(), typeError) > 4096)
+      continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    std::string format, version, session;
+    if (!std::getline(in, format) || !std::getline(in, version) || !std::getline(in, session)) continue;
+    if (format.rfind("kelvorin-replay ", 0) != 0 || session != "session " + std::string(kSessionFile))
+      continue;
+    in.close();
+    std::filesystem::remove(it->path(), typeError);
+  }
 }
 
 }  // namespace
@@ -80,9 +106,11 @@ void InstallBot(papp::Application& application) {
     bot.RecordDir = options.RecordFile.string();
     std::error_code ec;
     std::filesystem::create_directories(options.RecordFile, ec);
-    application.SetRecordFile(options.RecordFile / "session.replay");
+    application.SetRecordFile(options.RecordFile / std::string(kSessionFile));
   }
   application.OnStart([&application, bot] {
+    // The session's recording is open (and empty) by now; a run that never starts keeps the old ones.
+    if (!bot.RecordDir.empty()) RemoveOldBookmarks(bot.RecordDir);
     if (!bot.ShotsDir.empty()) {
       // The pictures' folder is made when missing; one that cannot be is a failed run before it starts.
       std::error_code ec;

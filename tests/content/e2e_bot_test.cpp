@@ -98,6 +98,20 @@ TEST_F(BotProgramTest, RecordedRunsReplayOneByOne) {
     EXPECT_EQ(replayed.code, 0) << name << ": " << replayed.err;
     EXPECT_NE(replayed.out.find("checks of the play state matched"), std::string::npos) << replayed.out;
   }
+
+  // A shorter session recorded into the same folder takes the old runs' bookmarks away with the old
+  // session, and leaves every other file there alone.
+  std::ofstream(rec / "notes.txt") << "run 2 lost at 80 %\n";
+  fs::copy_file(rec / "run-0001.replay", rec / "run-0001.replay.keep");
+  Result again = Run("save2",
+                     "--headless --no-render --bot --runs 1 --seed 8 --now 638000000000000000 "
+                     "--seconds 240 --record " +
+                         Quote(rec.string()));
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_TRUE(fs::exists(rec / "run-0001.replay"));
+  EXPECT_FALSE(fs::exists(rec / "run-0002.replay")) << "a bookmark into the session written over";
+  EXPECT_TRUE(fs::exists(rec / "notes.txt"));
+  EXPECT_TRUE(fs::exists(rec / "run-0001.replay.keep"));
 }
 
 }  // namespace
