@@ -121,6 +121,17 @@ TEST_F(ProgramTest, ANormalRunIsQuietAndLogsToTheSaveFolder) {
   EXPECT_NE(badLevel.err.find("--log-level"), std::string::npos) << badLevel.err;
 }
 
+TEST_F(ProgramTest, ASaveUnreadableAtStartIsShownAsAnAlertAndKeptInTheLog) {
+  // The saved values are read before the log file opens: what that reading says still reaches both.
+  fs::create_directories(dir / "save" / "Kelvorin.pref");
+  Result r = Run(SaveDir() + " --headless --no-render --frames 1");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.rfind("kelvorin: Prefs: the value of \"Kelvorin\" could not be read", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.find("ERROR: "), std::string::npos) << "a quiet terminal shows alerts only: " << r.err;
+  const std::string log = ReadFile(dir / "save" / "kelvorin.log");
+  EXPECT_NE(log.find("ERROR: Prefs: the value of \"Kelvorin\" could not be read"), std::string::npos) << log;
+}
+
 TEST_F(ProgramTest, VersionIsTheBuildsVersion) {
   Result version = Run("--version");
   EXPECT_EQ(version.code, 0);

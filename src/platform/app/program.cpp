@@ -33,6 +33,7 @@ class RunLog {
                  "); log lines go to the terminal");
     }
     log::Info("kelvorin " + std::string(ProgramVersion()) + " starts");
+    log::ReleaseHeld();
   }
   ~RunLog() {
     log::CloseFile();
@@ -76,8 +77,14 @@ int RunProgram(int argc, char** argv, const std::function<void(Application&)>& i
   }
   // One game at a time plays on a save folder, and a folder it cannot save in stops it before anything
   // starts (the log file goes there too). A replay has chosen its folder by now.
+  // Opening reads the saved values, which may log (a value that cannot be read): those lines wait for the
+  // log file, which can only be opened once the folder is this game's.
   std::filesystem::path saveDir = options->ResolveSaveDir();
-  switch (prefs::Prefs::OpenDefault(saveDir, prefs::FolderLock::Owner, error)) {
+  log::SetThreshold(options->LogLevel.value_or(log::Level::Info));
+  log::Hold();
+  const prefs::OpenResult opened = prefs::Prefs::OpenDefault(saveDir, prefs::FolderLock::Owner, error);
+  if (opened != prefs::OpenResult::Opened) log::ReleaseHeld();
+  switch (opened) {
     case prefs::OpenResult::Opened:
       break;
     case prefs::OpenResult::InUse:

@@ -30,6 +30,14 @@ struct State {
   std::set<std::string, std::less<>> seenKeys;
   std::deque<std::string> recent;
   uint64_t lines = 0;
+  // Lines written while held (before the log file could be opened), in order.
+  struct Held {
+    Level level;
+    std::string text;
+    bool alert;
+  };
+  bool holding = false;
+  std::vector<Held> held;
 };
 
 State& S() {
@@ -85,23 +93,32 @@ void WriteFileLine(LogFile& f, std::string_view name, std::string_view text) {
   f.size += bytes;
 }
 
-void Emit(Level level, std::string_view text, bool alert) {
-  State& s = S();
-  std::lock_guard lock(s.mutex);
-  if (level < s.threshold || level == Level::Off || s.threshold == Level::Off) return;
+// Writes a line to the file and the terminal. Caller holds the lock.
+void Output(State& s, Level level, std::string_view text, bool alert) {
   std::string_view name = LevelName(level);
-  ++s.lines;
-  if (s.recent.size() >= RecentLimit) s.recent.pop_front();
-  s.recent.emplace_back(name).append(": ").append(text);
-  if (s.sink) {
-    s.sink(level, text);
-    return;
-  }
   WriteFileLine(s.file, name, text);
   if (s.terminal == Terminal::All)
     std::fprintf(stderr, "%.*s: %.*s\n", (int)name.size(), name.data(), (int)text.size(), text.data());
   else if (alert)
     std::fprintf(stderr, "kelvorin: %.*s\n", (int)text.size(), text.data());
+}
+
+void Emit(Level level, std::string_view text, bool alert) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (level < s.threshold || level == Level::Off || s.threshold == Level::Off) return;
+  ++s.lines;
+  if (s.recent.size() >= RecentLimit) s.recent.pop_front();
+  s.recent.emplace_back(LevelName(level)).append(": ").append(text);
+  if (s.sink) {
+    s.sink(level, text);
+    return;
+  }
+  if (s.holding) {
+    s.held.push_back({level, std::string(text), alert});
+    return;
+  }
+  Output(s, level, text, alert);
 }
 
 // True the first time `key` is seen.
@@ -160,6 +177,19 @@ bool OpenFile(const std::filesystem::path& file, uintmax_t maxBytes, std::string
     return false;
   }
   return true;
+}
+
+void Hold() {
+  std::lock_guard lock(S().mutex);
+  S().holding = true;
+}
+
+void ReleaseHeld() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.holding = false;
+  for (const State::Held& line : s.held) Output(s, line.level, line.text, line.alert);
+  s.held.clear();
 }
 
 void CloseFile() {

@@ -39,6 +39,11 @@ Sink SetSink(Sink sink);
 /// "<file>.1" (replacing an older one) and a new file is started, also at opening. False, with `error`
 /// saying why, when the file cannot be opened; lines then go only where they went before.
 bool OpenFile(const std::filesystem::path& file, uintmax_t maxBytes, std::string* error = nullptr);
+/// Keeps the lines written from now on (they still count, and a sink still takes them) until ReleaseHeld
+/// writes them where the log then goes: what is logged before the log file can be opened is not lost from
+/// it, and shows on the terminal as the terminal mode chosen by then says.
+void Hold();
+void ReleaseHeld();
 /// Flushes and closes the log file.
 void CloseFile();
 /// The open log file, or empty.
