@@ -33,18 +33,18 @@ constexpr float kStep = 0.02f;
 constexpr int kWarmupSteps = 1500;
 constexpr float kGroundForce = 456.5f;
 
-struct BallSpec {
+struct BallDesc {
   float x, y, radius, vx;
 };
-struct BulletSpec {
+struct BulletDesc {
   float x, y;
 };
 
 /// The same scene for both sides, laid out without randomness.
-struct SceneSpec {
-  std::vector<BallSpec> balls, coins;
-  std::vector<BulletSpec> bullets;
-  explicit SceneSpec(int bulletCount) {
+struct SceneDesc {
+  std::vector<BallDesc> balls, coins;
+  std::vector<BulletDesc> bullets;
+  explicit SceneDesc(int bulletCount) {
     for (int i = 0; i < kBalls; ++i)
       balls.push_back({-2.3f + 0.5f * (float)i, 0.5f + 0.35f * (float)(i % 4), 0.25f + 0.05f * (float)(i % 4),
                        i % 2 ? 1.5f : -1.5f});
@@ -109,7 +109,7 @@ b2Body* RawStatic(b2World& world, float x, float y, float hw, float hh, uintptr_
   return body;
 }
 
-b2Body* RawCircleBody(b2World& world, const BallSpec& s, uint16_t bits, uint16_t mask, float bounce,
+b2Body* RawCircleBody(b2World& world, const BallDesc& s, uint16_t bits, uint16_t mask, float bounce,
                       float gravity) {
   b2BodyDef def;
   def.type = b2_dynamicBody;
@@ -141,7 +141,7 @@ b2Body* RawCircleBody(b2World& world, const BallSpec& s, uint16_t bits, uint16_t
 }
 
 void BM_RawBox2dStep(benchmark::State& state) {
-  SceneSpec desc((int)state.range(0));
+  SceneDesc desc((int)state.range(0));
   b2World world(b2Vec2(0.f, -9.81f));
   RawListener listener;
   listener.landed.reserve(kBalls);
@@ -149,12 +149,12 @@ void BM_RawBox2dStep(benchmark::State& state) {
   RawStatic(world, 0.f, -kHalfHeight - 0.25f, kHalfWidth + 0.5f, 0.25f, kGroundTag);
   RawStatic(world, -kHalfWidth - 0.25f, 0.f, 0.25f, 2.f * kHalfHeight, 0);
   RawStatic(world, kHalfWidth + 0.25f, 0.f, 0.25f, 2.f * kHalfHeight, 0);
-  for (const BallSpec& b : desc.balls)
+  for (const BallDesc& b : desc.balls)
     RawCircleBody(world, b, kBallBits, (uint16_t)(kDefaultBits | kBulletBits), 1.f, 0.7f);
-  for (const BallSpec& c : desc.coins)
+  for (const BallDesc& c : desc.coins)
     RawCircleBody(world, c, kCoinBits, (uint16_t)(kDefaultBits | kCoinBits), 0.3f, 1.f);
   std::vector<b2Body*> bullets;
-  for (const BulletSpec& s : desc.bullets) {
+  for (const BulletDesc& s : desc.bullets) {
     b2BodyDef def;
     def.type = b2_kinematicBody;
     def.position.Set(s.x, s.y);
@@ -227,7 +227,7 @@ core::Node* LayerWall(float x, float y, float w, float h, const char* tag) {
   return n;
 }
 
-core::Node* LayerCircleBody(core::Node* field, const BallSpec& s, int layer, float bounce, float gravity,
+core::Node* LayerCircleBody(core::Node* field, const BallDesc& s, int layer, float bounce, float gravity,
                             const char* tag) {
   core::Node* n = core::CreateNode(tag, field);
   n->Tag = tag;
@@ -248,7 +248,7 @@ core::Node* LayerCircleBody(core::Node* field, const BallSpec& s, int layer, flo
 }
 
 void BM_PhysicsLayerStep(benchmark::State& state) {
-  SceneSpec desc((int)state.range(0));
+  SceneDesc desc((int)state.range(0));
   core::Scene::Instance().Clear();
   physics::Physics2D::ResetSettings();
   physics::LayerMask::SetLayerName(8, "Ball");
@@ -264,10 +264,10 @@ void BM_PhysicsLayerStep(benchmark::State& state) {
   LayerWall(0.f, -kHalfHeight - 0.25f, 2.f * kHalfWidth + 1.f, 0.5f, "ground");
   LayerWall(-kHalfWidth - 0.25f, 0.f, 0.5f, 4.f * kHalfHeight, "wall");
   LayerWall(kHalfWidth + 0.25f, 0.f, 0.5f, 4.f * kHalfHeight, "wall");
-  for (const BallSpec& b : desc.balls) LayerCircleBody(field, b, ball, 1.f, 0.7f, "ball");
-  for (const BallSpec& c : desc.coins) LayerCircleBody(field, c, coin, 0.3f, 1.f, "coin");
+  for (const BallDesc& b : desc.balls) LayerCircleBody(field, b, ball, 1.f, 0.7f, "ball");
+  for (const BallDesc& c : desc.coins) LayerCircleBody(field, c, coin, 0.3f, 1.f, "coin");
   std::vector<core::Node*> bullets;
-  for (const BulletSpec& s : desc.bullets) {
+  for (const BulletDesc& s : desc.bullets) {
     core::Node* n = core::CreateNode("Bullet", field);
     n->Layer = bullet;
     n->SetPosition({s.x, s.y});

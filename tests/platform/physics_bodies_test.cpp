@@ -56,7 +56,7 @@ TEST_F(PhysicsBodiesTest, GravityScaleAndDampingFollowTheStepModel) {
 }
 
 TEST_F(PhysicsBodiesTest, MassIsOneUnlessSetOrAutomatic) {
-  auto* rb = Make("A", {0.f, 0.f}, {BodySpec::Dynamic, false, false, 2.f})->GetComponent<Rigidbody2D>();
+  auto* rb = Make("A", {0.f, 0.f}, {BodyDesc::Dynamic, false, false, 2.f})->GetComponent<Rigidbody2D>();
   EXPECT_FLOAT_EQ(rb->Mass(), 1.f);
   rb->SetUseAutoMass(true);
   EXPECT_NEAR(rb->Mass(), 3.14159265f * 4.f, 1e-3f);  // density 1 × area
@@ -100,8 +100,8 @@ TEST_F(PhysicsBodiesTest, MovingTheNodeTeleportsBeforeTheNextStepAndKeepsVelocit
 
 TEST_F(PhysicsBodiesTest, KinematicBodyMovedByCodeTravelsThereDuringTheStep) {
   Physics2D::SetGravity({0.f, 0.f});
-  core::Node* k = Make("K", {0.f, 0.f}, {BodySpec::Kinematic, false, true, 0.5f});
-  core::Node* d = Make("D", {0.9f, 0.f}, {BodySpec::Dynamic, false, false, 0.2f});
+  core::Node* k = Make("K", {0.f, 0.f}, {BodyDesc::Kinematic, false, true, 0.5f});
+  core::Node* d = Make("D", {0.9f, 0.f}, {BodyDesc::Dynamic, false, false, 0.2f});
   auto* rb = k->GetComponent<Rigidbody2D>();
   for (int i = 1; i <= 5; ++i) {
     k->SetPosition({0.1f * (float)i, 0.f});
@@ -138,9 +138,9 @@ TEST_F(PhysicsBodiesTest, BounceNeedsApproachSpeedAboveOneAndTakesTheLargerBounc
     SCOPED_TRACE(::testing::Message()
                  << row.ballBounce << " on " << row.groundBounce << " at " << row.approach);
     core::Scene::Instance().Clear();
-    core::Node* ground = Make("Ground", {0.f, -1.f}, {BodySpec::None, false, true, 2.f});
+    core::Node* ground = Make("Ground", {0.f, -1.f}, {BodyDesc::None, false, true, 2.f});
     ground->GetComponent<Collider2D>()->SetMaterial({0.4f, row.groundBounce});
-    core::Node* ball = Make("Ball", {0.f, 0.3f}, {BodySpec::Dynamic, false, false, 0.25f});
+    core::Node* ball = Make("Ball", {0.f, 0.3f}, {BodyDesc::Dynamic, false, false, 0.25f});
     ball->GetComponent<Collider2D>()->SetMaterial({0.4f, row.ballBounce});
     auto* rb = ball->GetComponent<Rigidbody2D>();
     rb->SetVelocity({0.f, -row.approach});

@@ -35,7 +35,7 @@ struct Recorder : core::Component {
 };
 
 /// What a fixture body is made of.
-struct BodySpec {
+struct BodyDesc {
   enum Kind { None, Dynamic, Kinematic, Static } kind = Dynamic;
   bool trigger = false;
   bool box = false;
@@ -65,14 +65,14 @@ class PhysicsTest : public ::testing::Test {
   }
 
   /// A node at `position` with an optional body, one collider and a Recorder.
-  static core::Node* Make(const std::string& name, core::Vec2 position, BodySpec desc = {}) {
+  static core::Node* Make(const std::string& name, core::Vec2 position, BodyDesc desc = {}) {
     core::Node* node = core::CreateNode(name);
     node->SetPosition(position);
     core::Scene::BuildScope scope;
-    if (desc.kind != BodySpec::None) {
+    if (desc.kind != BodyDesc::None) {
       auto* rb = node->AddComponent<Rigidbody2D>();
-      rb->SetBodyType(desc.kind == BodySpec::Dynamic     ? RigidbodyType2D::Dynamic
-                      : desc.kind == BodySpec::Kinematic ? RigidbodyType2D::Kinematic
+      rb->SetBodyType(desc.kind == BodyDesc::Dynamic     ? RigidbodyType2D::Dynamic
+                      : desc.kind == BodyDesc::Kinematic ? RigidbodyType2D::Kinematic
                                                          : RigidbodyType2D::Static);
     }
     if (desc.box) {

@@ -20,10 +20,10 @@ class PhysicsReportsTest : public PhysicsTest {
 };
 
 TEST_F(PhysicsReportsTest, ReportKindFollowsBodyTypesAndTriggers) {
-  using K = BodySpec::Kind;
+  using K = BodyDesc::Kind;
   struct Row {
     const char* what;
-    BodySpec a, b;
+    BodyDesc a, b;
     bool trigger, collision;
   };
   const Row rows[] = {
@@ -53,8 +53,8 @@ TEST_F(PhysicsReportsTest, ReportKindFollowsBodyTypesAndTriggers) {
 }
 
 TEST_F(PhysicsReportsTest, TriggerEntersStaysEachFixedStepAndExits) {
-  core::Node* a = Make("A", {0.f, 0.f}, {BodySpec::Dynamic, true});
-  Make("B", {0.3f, 0.f}, {BodySpec::None});
+  core::Node* a = Make("A", {0.f, 0.f}, {BodyDesc::Dynamic, true});
+  Make("B", {0.3f, 0.f}, {BodyDesc::None});
   Steps(1);
   EXPECT_EQ(TakeReports(), (Reports{"A.enter(B)", "B.enter(A)"}));
   Steps(1);
@@ -73,10 +73,10 @@ TEST_F(PhysicsReportsTest, TriggerEntersStaysEachFixedStepAndExits) {
 
 TEST_F(PhysicsReportsTest, TriggerReportsPrecedeCollisionsAndCarryTheOtherNode) {
   Physics2D::SetGravity({0.f, -9.81f});
-  core::Node* ground = Make("Ground", {0.f, -1.f}, {BodySpec::None, false, true, 2.f});
+  core::Node* ground = Make("Ground", {0.f, -1.f}, {BodyDesc::None, false, true, 2.f});
   ground->Tag = "ground";
-  core::Node* ball = Make("Ball", {0.f, 0.4f}, {BodySpec::Dynamic, false, false, 0.15f});
-  Make("Zone", {0.f, 0.4f}, {BodySpec::None, true});
+  core::Node* ball = Make("Ball", {0.f, 0.4f}, {BodyDesc::Dynamic, false, false, 0.15f});
+  Make("Zone", {0.f, 0.4f}, {BodyDesc::None, true});
   core::Collision seen;
   struct Catch : core::Component {
     core::Collision* out;
@@ -131,8 +131,8 @@ TEST_F(PhysicsReportsTest, LeavingTheWorldSendsExits) {
     SCOPED_TRACE(row.what);
     core::Scene::Instance().Clear();
     g_reports.clear();
-    core::Node* a = Make("A", {0.f, 0.f}, {BodySpec::Dynamic, true});
-    Make("B", {0.3f, 0.f}, {BodySpec::Kinematic, true});
+    core::Node* a = Make("A", {0.f, 0.f}, {BodyDesc::Dynamic, true});
+    Make("B", {0.3f, 0.f}, {BodyDesc::Kinematic, true});
     Steps(1);
     TakeReports();
     row.leave(a);
@@ -147,8 +147,8 @@ TEST_F(PhysicsReportsTest, LayerMatrixExcludesPairs) {
   int ball = LayerMask::NameToLayer("Ball");
   ASSERT_EQ(ball, 8);
   Physics2D::SetLayerCollision(ball, ball, false);
-  core::Node* a = Make("A", {0.f, 0.f}, {BodySpec::Dynamic});
-  core::Node* b = Make("B", {0.3f, 0.f}, {BodySpec::Dynamic, true});
+  core::Node* a = Make("A", {0.f, 0.f}, {BodyDesc::Dynamic});
+  core::Node* b = Make("B", {0.3f, 0.f}, {BodyDesc::Dynamic, true});
   a->Layer = ball;
   b->Layer = ball;
   Steps(3);
@@ -167,8 +167,8 @@ TEST_F(PhysicsReportsTest, LayerMatrixExcludesPairs) {
 }
 
 TEST_F(PhysicsReportsTest, TriggerFlagFlipSwitchesTheReportKind) {
-  core::Node* a = Make("A", {0.f, 0.f}, {BodySpec::Dynamic, true});
-  Make("B", {0.3f, 0.f}, {BodySpec::None});
+  core::Node* a = Make("A", {0.f, 0.f}, {BodyDesc::Dynamic, true});
+  Make("B", {0.3f, 0.f}, {BodyDesc::None});
   Steps(1);
   TakeReports();
   a->GetComponent<Collider2D>()->SetIsTrigger(false);
@@ -177,8 +177,8 @@ TEST_F(PhysicsReportsTest, TriggerFlagFlipSwitchesTheReportKind) {
 }
 
 TEST_F(PhysicsReportsTest, BodyTypeChangesKeepTouchingPairsAsStays) {
-  core::Node* a = Make("A", {0.f, 0.f}, {BodySpec::Dynamic, true});
-  Make("B", {0.3f, 0.f}, {BodySpec::Kinematic, true});
+  core::Node* a = Make("A", {0.f, 0.f}, {BodyDesc::Dynamic, true});
+  Make("B", {0.3f, 0.f}, {BodyDesc::Kinematic, true});
   Steps(1);
   TakeReports();
   auto* rb = a->GetComponent<Rigidbody2D>();
@@ -204,7 +204,7 @@ TEST_F(PhysicsReportsTest, ReportsReachAChildCollidersNodeAndItsBodyNode) {
     body->AddComponent<Rigidbody2D>();
   }
   EXPECT_EQ(hit->GetComponent<Collider2D>()->AttachedRigidbody(), body->GetComponent<Rigidbody2D>());
-  Make("B", {1.2f, 0.f}, {BodySpec::None});
+  Make("B", {1.2f, 0.f}, {BodyDesc::None});
   Steps(1);
   EXPECT_EQ(TakeReports(), (Reports{"Hit.enter(B)", "Body.enter(B)", "B.enter(Hit)"}));
 }

@@ -39,7 +39,7 @@ TEST_F(PhysicsShapesTest, CollidersScaleWithTheirNode) {
     core::Scene::Instance().Clear();
     core::Node* parent = core::CreateNode("P");
     parent->SetLocalScale(row.parentScale);
-    core::Node* a = Make("A", {0.f, 0.f}, {BodySpec::Dynamic, false, row.box, row.box ? 1.f : 0.5f});
+    core::Node* a = Make("A", {0.f, 0.f}, {BodyDesc::Dynamic, false, row.box, row.box ? 1.f : 0.5f});
     a->SetParent(parent, false);
     a->SetLocalScale(row.scale);
     Steps(1);
@@ -57,8 +57,8 @@ TEST_F(PhysicsShapesTest, ScaleChangedEveryFrameIsFollowedEveryStep) {
       GetNode()->SetLocalScale({s, s, 1.f});
     }
   };
-  core::Node* a = Make("A", {0.f, 0.f}, {BodySpec::Dynamic, true, false, 0.5f});
-  Make("B", {1.3f, 0.f}, {BodySpec::None, false, false, 0.5f});
+  core::Node* a = Make("A", {0.f, 0.f}, {BodyDesc::Dynamic, true, false, 0.5f});
+  Make("B", {1.3f, 0.f}, {BodyDesc::None, false, false, 0.5f});
   auto* grow = a->AddComponent<Grow>();
   Steps(1);  // steps at scale 1, then grows to 1.25
   float seen = grow->s;
@@ -73,10 +73,10 @@ TEST_F(PhysicsShapesTest, ScaleChangedEveryFrameIsFollowedEveryStep) {
 
 TEST_F(PhysicsShapesTest, RaycastTakesTheNearestColliderOnTheMaskedLayers) {
   LayerMask::SetLayerName(8, "Ball");
-  core::Node* ignored = Make("Ignored", {1.f, 0.f}, {BodySpec::None, false, true, 1.f});
+  core::Node* ignored = Make("Ignored", {1.f, 0.f}, {BodyDesc::None, false, true, 1.f});
   ignored->Layer = 2;
-  core::Node* plain = Make("Plain", {3.f, 0.f}, {BodySpec::None, false, true, 1.f});
-  core::Node* ball = Make("Ball", {5.f, 0.f}, {BodySpec::Dynamic, true, false, 0.5f});
+  core::Node* plain = Make("Plain", {3.f, 0.f}, {BodyDesc::None, false, true, 1.f});
+  core::Node* ball = Make("Ball", {5.f, 0.f}, {BodyDesc::Dynamic, true, false, 0.5f});
   ball->Layer = LayerMask::NameToLayer("Ball");
   Steps(1);
 

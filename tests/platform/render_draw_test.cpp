@@ -254,15 +254,15 @@ TEST_F(RenderTest, ClipRectanglesAndFills) {
         Renderer::Instance().PopClipRect();
       },
       [&] {
-        FillSpec f{FillMethod::Horizontal, 0.25f};
+        FillDesc f{FillMethod::Horizontal, 0.25f};
         Renderer::Instance().DrawSpriteFilled(white, {0.f, 0.f, 720.f, 1280.f}, f);
       },
       [&] {
-        FillSpec f{FillMethod::Vertical, 0.25f};  // from the bottom
+        FillDesc f{FillMethod::Vertical, 0.25f};  // from the bottom
         Renderer::Instance().DrawSpriteFilled(white, {0.f, 0.f, 720.f, 1280.f}, f);
       },
       [&] {
-        FillSpec f{FillMethod::Radial360, 0.5f, 0, true};  // clockwise from the bottom: the left half
+        FillDesc f{FillMethod::Radial360, 0.5f, 0, true};  // clockwise from the bottom: the left half
         Renderer::Instance().DrawSpriteFilled(white, {0.f, 0.f, 720.f, 1280.f}, f);
       },
   };

@@ -11,7 +11,7 @@
 namespace kelvorin::platform::app {
 namespace {
 
-struct GameFlagSpec {
+struct GameFlagEntry {
   std::string Name;
   bool TakesValue = false;
   FlagHandler Handler;
@@ -21,24 +21,24 @@ struct GameFlagSpec {
   std::string Needs;
 };
 
-std::vector<GameFlagSpec>& GameFlagSpecs() {
-  static std::vector<GameFlagSpec> entries;
+std::vector<GameFlagEntry>& GameFlagEntries() {
+  static std::vector<GameFlagEntry> entries;
   return entries;
 }
 
-struct CommandSpec {
+struct CommandEntry {
   std::string Name;
   std::string Synopsis;
   CommandHandler Handler;
 };
 
-std::vector<CommandSpec>& Commands() {
-  static std::vector<CommandSpec> commands;
+std::vector<CommandEntry>& Commands() {
+  static std::vector<CommandEntry> commands;
   return commands;
 }
 
-const GameFlagSpec* FindGameFlag(std::string_view name) {
-  for (const GameFlagSpec& s : GameFlagSpecs())
+const GameFlagEntry* FindGameFlag(std::string_view name) {
+  for (const GameFlagEntry& s : GameFlagEntries())
     if (s.Name == name) return &s;
   return nullptr;
 }
@@ -119,9 +119,9 @@ class OptionsParser {
   // Flags that only mean something beside another flag, or that another flag rules out.
   bool Combination() {
     for (const auto& [name, value] : _options.GameFlags) {
-      const GameFlagSpec* spec = FindGameFlag(name);
-      if (spec && !spec->Needs.empty() && !_options.HasGameFlag(spec->Needs))
-        return Bad(name, "needs " + spec->Needs);
+      const GameFlagEntry* entry = FindGameFlag(name);
+      if (entry && !entry->Needs.empty() && !_options.HasGameFlag(entry->Needs))
+        return Bad(name, "needs " + entry->Needs);
     }
     if (_options.NoRender && !_options.Screenshots.empty())
       return Bad("--screenshot", "needs drawing, and --no-render draws nothing");
@@ -200,7 +200,7 @@ class OptionsParser {
       if (!Value(word, name, value)) return false;
       return EngineValue(name, value);
     }
-    if (const GameFlagSpec* desc = FindGameFlag(name)) {
+    if (const GameFlagEntry* desc = FindGameFlag(name)) {
       std::string value;
       if (desc->TakesValue) {
         if (!Value(word, name, value)) return false;
@@ -336,10 +336,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
 
 void Options::RegisterFlag(std::string name, bool takesValue, FlagHandler handler, std::string help,
                            std::string valueName, FlagUse use, std::string needs) {
-  auto& entries = GameFlagSpecs();
-  GameFlagSpec desc{std::move(name),      takesValue, std::move(handler), std::move(help),
-                    std::move(valueName), use,        std::move(needs)};
-  for (GameFlagSpec& s : entries)
+  auto& entries = GameFlagEntries();
+  GameFlagEntry desc{std::move(name),      takesValue, std::move(handler), std::move(help),
+                     std::move(valueName), use,        std::move(needs)};
+  for (GameFlagEntry& s : entries)
     if (s.Name == desc.Name) {
       s = std::move(desc);
       return;
@@ -348,20 +348,20 @@ void Options::RegisterFlag(std::string name, bool takesValue, FlagHandler handle
 }
 
 FlagUse Options::UseOf(std::string_view name) {
-  const GameFlagSpec* spec = FindGameFlag(name);
-  return spec ? spec->Use : FlagUse::Output;
+  const GameFlagEntry* entry = FindGameFlag(name);
+  return entry ? entry->Use : FlagUse::Output;
 }
 
 std::string Options::CheckGameFlag(std::string_view name, std::string_view value) {
-  const GameFlagSpec* spec = FindGameFlag(name);
-  if (!spec) return "is not a flag of this program";
-  if (!spec->TakesValue && !value.empty()) return "takes no value";
-  if (spec->TakesValue && value.empty()) return "needs a value";
-  return spec->Handler ? spec->Handler(value) : std::string();
+  const GameFlagEntry* entry = FindGameFlag(name);
+  if (!entry) return "is not a flag of this program";
+  if (!entry->TakesValue && !value.empty()) return "takes no value";
+  if (entry->TakesValue && value.empty()) return "needs a value";
+  return entry->Handler ? entry->Handler(value) : std::string();
 }
 
 void Options::RegisterCommand(std::string name, std::string synopsis, CommandHandler handler) {
-  for (CommandSpec& c : Commands())
+  for (CommandEntry& c : Commands())
     if (c.Name == name) {
       c = {std::move(name), std::move(synopsis), std::move(handler)};
       return;
@@ -370,13 +370,13 @@ void Options::RegisterCommand(std::string name, std::string synopsis, CommandHan
 }
 
 const CommandHandler* Options::FindCommand(std::string_view name) {
-  for (const CommandSpec& c : Commands())
+  for (const CommandEntry& c : Commands())
     if (c.Name == name) return &c.Handler;
   return nullptr;
 }
 
 void Options::ClearRegisteredFlags() {
-  GameFlagSpecs().clear();
+  GameFlagEntries().clear();
   Commands().clear();
 }
 
@@ -384,7 +384,7 @@ std::vector<FlagDoc> Options::Flags() {
   std::vector<FlagDoc> flags;
   for (const EngineFlag& f : kEngineFlags)
     flags.push_back({f.Name, f.ValueName ? f.ValueName : "", f.Help, false});
-  for (const GameFlagSpec& s : GameFlagSpecs())
+  for (const GameFlagEntry& s : GameFlagEntries())
     flags.push_back({s.Name, s.TakesValue ? s.ValueName : "", s.Help, true});
   return flags;
 }
@@ -395,7 +395,7 @@ const std::vector<std::string>& Options::SynopsisLines() {
       "kelvorin [flags]",
       "kelvorin [--save-dir DIR] prefs list | get KEY | set KEY VALUE | delete KEY",
   };
-  for (const CommandSpec& c : Commands()) lines.push_back("kelvorin " + c.Synopsis);
+  for (const CommandEntry& c : Commands()) lines.push_back("kelvorin " + c.Synopsis);
   return lines;
 }
 

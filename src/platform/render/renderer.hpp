@@ -45,7 +45,7 @@ enum class Flip : uint8_t { None = 0, X = 1, Y = 2, Both = 3 };
 /// How an interface image is partly filled (progress bars, timers).
 enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
 
-struct FillSpec {
+struct FillDesc {
   FillMethod Method = FillMethod::Horizontal;
   /// 0–1.
   float Amount = 1.f;
@@ -154,7 +154,7 @@ class Renderer {
   void DrawSprite(const Sprite* sprite, core::Rect dest, float angle = 0.f, core::Vec2 pivot = {0.5f, 0.5f},
                   core::Color color = core::Color::White(), Flip flip = Flip::None);
   /// Draws the part of `sprite` that `fill` leaves visible, unrotated.
-  void DrawSpriteFilled(const Sprite* sprite, core::Rect dest, const FillSpec& fill,
+  void DrawSpriteFilled(const Sprite* sprite, core::Rect dest, const FillDesc& fill,
                         core::Color color = core::Color::White());
   /// Draws `sprite` nine-sliced: corners keep their size (times `borderScale`), edges and centre stretch.
   void DrawSpriteSliced(const Sprite* sprite, core::Rect dest, core::Color color = core::Color::White(),

@@ -298,7 +298,7 @@ void Renderer::DrawSprite(const Sprite* sprite, Rect dest, float angle, Vec2 piv
            flip);
 }
 
-void Renderer::DrawSpriteFilled(const Sprite* sprite, Rect dest, const FillSpec& fill, Color color) {
+void Renderer::DrawSpriteFilled(const Sprite* sprite, Rect dest, const FillDesc& fill, Color color) {
   if (_mode == RenderMode::None || !sprite || color.a <= 0.f) return;
   float amount = Mathf::Clamp01(fill.Amount);
   if (amount <= 0.f) return;

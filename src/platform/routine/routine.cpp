@@ -15,7 +15,7 @@ struct RoutineState : core::PooledAllocation {
   core::ObjectId owner;
   Routine::Handle root;
   std::coroutine_handle<> leaf;
-  WaitSpec wait;
+  WaitDesc wait;
   int64_t suspendedFrame = 0;
   uint64_t suspendedPass = 0;
   bool running = false;
@@ -46,22 +46,22 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
 }
 
 WaitAwaiter Wait(float seconds) {
-  return WaitAwaiter{WaitSpec{WaitKind::Seconds, Time::timeAsDouble() + (double)seconds, {}}};
+  return WaitAwaiter{WaitDesc{WaitKind::Seconds, Time::timeAsDouble() + (double)seconds, {}}};
 }
 WaitAwaiter WaitRealtime(float seconds) {
-  return WaitAwaiter{WaitSpec{WaitKind::RealSeconds, Time::unscaledTimeAsDouble() + (double)seconds, {}}};
+  return WaitAwaiter{WaitDesc{WaitKind::RealSeconds, Time::unscaledTimeAsDouble() + (double)seconds, {}}};
 }
 WaitAwaiter NextFrame() {
-  return WaitAwaiter{WaitSpec{WaitKind::NextFrame, 0.0, {}}};
+  return WaitAwaiter{WaitDesc{WaitKind::NextFrame, 0.0, {}}};
 }
 WaitAwaiter EndOfFrame() {
-  return WaitAwaiter{WaitSpec{WaitKind::EndOfFrame, 0.0, {}}};
+  return WaitAwaiter{WaitDesc{WaitKind::EndOfFrame, 0.0, {}}};
 }
 WaitAwaiter NextFixedStep() {
-  return WaitAwaiter{WaitSpec{WaitKind::FixedStep, 0.0, {}}};
+  return WaitAwaiter{WaitDesc{WaitKind::FixedStep, 0.0, {}}};
 }
 WaitAwaiter Until(std::function<bool()> predicate) {
-  return WaitAwaiter{WaitSpec{WaitKind::Until, 0.0, std::move(predicate)}};
+  return WaitAwaiter{WaitDesc{WaitKind::Until, 0.0, std::move(predicate)}};
 }
 
 Scheduler& Scheduler::Instance() {
@@ -91,7 +91,7 @@ RoutineHandle Scheduler::Start(core::ObjectId owner, Routine routine) {
   return {};
 }
 
-void Scheduler::Suspend(RoutineState* state, std::coroutine_handle<> leaf, WaitSpec desc) {
+void Scheduler::Suspend(RoutineState* state, std::coroutine_handle<> leaf, WaitDesc desc) {
   state->leaf = leaf;
   state->wait = std::move(desc);
   state->suspendedFrame = Time::frameCount();
@@ -101,7 +101,7 @@ void Scheduler::Suspend(RoutineState* state, std::coroutine_handle<> leaf, WaitS
 void Scheduler::RunState(RoutineState& state) {
   if (state.stopped || !state.root) return;
   state.running = true;
-  state.wait = WaitSpec{};
+  state.wait = WaitDesc{};
   state.leaf.resume();
   state.running = false;
   if (state.stopped || state.root.done()) {

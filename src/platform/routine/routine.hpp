@@ -91,7 +91,7 @@ struct RoutineHandle {
 enum class WaitKind { None, Seconds, RealSeconds, NextFrame, EndOfFrame, FixedStep, Until };
 
 /// The wait a suspended sequence is in.
-struct WaitSpec {
+struct WaitDesc {
   WaitKind kind = WaitKind::None;
   double until = 0.0;
   std::function<bool()> predicate;
@@ -99,7 +99,7 @@ struct WaitSpec {
 
 /// Base of every awaitable wait.
 struct WaitAwaiter {
-  WaitSpec desc;
+  WaitDesc desc;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
@@ -143,7 +143,7 @@ class Scheduler {
   void Clear();
 
   // Used by the awaitables.
-  void Suspend(RoutineState* state, std::coroutine_handle<> leaf, WaitSpec desc);
+  void Suspend(RoutineState* state, std::coroutine_handle<> leaf, WaitDesc desc);
 
  private:
   Scheduler();

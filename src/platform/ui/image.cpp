@@ -29,7 +29,7 @@ void Image::Draw(render::Renderer& renderer, const Canvas& canvas, float alpha) 
   switch (ImageType) {
     case Type::Filled: {
       if (_fillAmount <= 0.f) return;
-      render::FillSpec fill;
+      render::FillDesc fill;
       fill.Method = FillMethod;
       fill.Amount = _fillAmount;
       fill.Origin = FillOrigin;

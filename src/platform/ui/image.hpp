@@ -16,7 +16,7 @@ class Image final : public Graphic {
   const render::Sprite* Sprite = nullptr;
   Type ImageType = Type::Simple;
   render::FillMethod FillMethod = render::FillMethod::Horizontal;
-  /// See render::FillSpec: horizontal 0 left / 1 right, vertical 0 bottom / 1 top, radial 0 bottom,
+  /// See render::FillDesc: horizontal 0 left / 1 right, vertical 0 bottom / 1 top, radial 0 bottom,
   /// 1 right, 2 top, 3 left.
   int FillOrigin = 0;
   bool FillClockwise = true;
