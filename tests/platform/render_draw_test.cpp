@@ -286,6 +286,55 @@ TEST_F(RenderTest, ClipRectanglesAndFills) {
   }
 }
 
+// A backdrop a little short of the frame, drawn first: the frame around it is the camera's colour on every
+// frame, whatever was drawn there before, and the backdrop itself is whole. At its own size and scaled (from
+// the scaled blit, then from a copy of that size).
+TEST_F(RenderTest, TheClearColourFillsTheFrameAroundAnOpaqueBackdrop) {
+  camera->BackgroundColor = Blue;
+  const Color green{0.f, 1.f, 0.f, 1.f};
+  Sprites::Register(
+      "Test/Backdrop", [] { return Image(700, 1250, Red); }, DesignSized());
+  const Sprite* small = Square("Test/SmallBackdrop", Red, 100, DesignSized());
+  const Sprite* patch = Square("Test/Patch", green, 100, DesignSized());
+  struct Case {
+    const Sprite* sprite;
+    Vec3 at, scale;
+  } cases[] = {{Sprites::Get("Test/Backdrop"), {-0.05f, 0.f}, {1.f, 1.f}},
+               {small, {0.1f, 0.02f}, {6.83f, 12.4f}}};
+  for (const Case& c : cases) {
+    SpriteRenderer* back = Place("back", c.sprite, c.at, -10);
+    back->GetNode()->SetLocalScale(c.scale);
+    // Patches over every side of the frame on the first frame only.
+    std::vector<SpriteRenderer*> patches;
+    for (Vec3 at : {Vec3{-2.8f, 0.f}, Vec3{2.8f, 0.f}, Vec3{0.f, 5.0f}, Vec3{0.f, -5.0f}})
+      patches.push_back(Place("patch", patch, at, 5));
+    for (int frame = 0; frame < 4; ++frame) {
+      SCOPED_TRACE(::testing::Message() << "scale " << c.scale.x << " frame " << frame);
+      Image img = Render();
+      if (frame == 0) {
+        for (SpriteRenderer* p : patches) p->GetNode()->SetActive(false);
+        continue;
+      }
+      // The backdrop's edges in screen pixels (the design's centre at 360, 640; 128 pixels a unit).
+      const float hw = 50.f * c.scale.x * (c.sprite == small ? 1.f : 7.f),
+                  hh = 50.f * c.scale.y * (c.sprite == small ? 1.f : 12.5f);
+      const float cx = 360.f + c.at.x * 128.f, cy = 640.f - c.at.y * 128.f;
+      const int left = (int)std::lround(cx - hw), right = (int)std::lround(cx + hw);
+      const int top = (int)std::lround(cy - hh), bottom = (int)std::lround(cy + hh);
+      int wrong = 0;
+      for (int y = 0; y < img.Height(); y += 3)
+        for (int x = 0; x < img.Width(); x += 3) {
+          const bool inside = x >= left + 1 && x < right - 1 && y >= top + 1 && y < bottom - 1;
+          const bool outside = x < left - 1 || x >= right + 1 || y < top - 1 || y >= bottom + 1;
+          if (inside && !Near(img.At(x, y), Red)) ++wrong;
+          if (outside && !Near(img.At(x, y), Blue)) ++wrong;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+    back->GetNode()->SetActive(false);
+  }
+}
+
 TEST_F(RenderTest, SlicedPicturesHaveNoSeamAtAFractionalSizeOrPlace) {
   // Nearly all border, as a pill button is: at 0.95 of its size its rows and columns meet on fractional
   // pixels. Every pixel across the middle must be lit, with none of the background between.

@@ -133,6 +133,41 @@ TransformEntry* FindOrBuild(Renderer::Impl& m, const Texture& tex, const Transfo
 
 }  // namespace
 
+namespace {
+
+// The frame's pending clear, when the first draw is an opaque picture drawn upright but short of the whole
+// frame (a backdrop a little narrower than the screen): the clear colour goes only around what the picture
+// is about to cover, instead of everywhere before the picture is copied over most of it. Returns false,
+// clearing nothing, where that does not apply.
+bool ClearAroundOpaque(Renderer::Impl& m, Color clearColor, const Texture& texture, PixelRect src, float x,
+                       float y, float w, float h, bool upright, Color color) {
+  // Only where the frame's clear is the whole target in one colour: no bars around the viewport to paint.
+  const SDL_Rect& vp = m.viewportPx;
+  if (!m.software || !upright || m.clips.size() != 1 || !texture.Opaque() || Byte(color.a) != 255 ||
+      vp.x != 0 || vp.y != 0 || vp.w != m.outputWidth || vp.h != m.outputHeight)
+    return false;
+  // The pixels every path below writes for an opaque picture drawn upright: a copy of the drawn size at the
+  // rounded corner, or the scaled blit between rounded edges.
+  const int x0 = Mathf::RoundToInt(x), y0 = Mathf::RoundToInt(y);
+  const int iw = Mathf::RoundToInt(w), ih = Mathf::RoundToInt(h);
+  const bool unscaled = iw == src.width && ih == src.height;
+  const int x1 = unscaled ? x0 + iw : std::min(x0 + iw, Mathf::RoundToInt(x + w));
+  const int y1 = unscaled ? y0 + ih : std::min(y0 + ih, Mathf::RoundToInt(y + h));
+  const int cx0 = std::max(x0, vp.x), cy0 = std::max(y0, vp.y);
+  const int cx1 = std::min(x1, vp.x + vp.w), cy1 = std::min(y1, vp.y + vp.h);
+  if (cx1 <= cx0 || cy1 <= cy0) return false;
+  m.pendingClear = false;
+  if (!m.captureActive) m.barsDirty = false;
+  const Color clear = clearColor.WithAlpha(1.f);
+  m.canvas.FillRect({vp.x, vp.y, vp.w, cy0 - vp.y}, clear);
+  m.canvas.FillRect({vp.x, cy1, vp.w, vp.y + vp.h - cy1}, clear);
+  m.canvas.FillRect({vp.x, cy0, cx0 - vp.x, cy1 - cy0}, clear);
+  m.canvas.FillRect({cx1, cy0, vp.x + vp.w - cx1, cy1 - cy0}, clear);
+  return true;
+}
+
+}  // namespace
+
 void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float w, float h, float angle,
                         Vec2 pivot, Color color, Flip flip) {
   Impl& m = *_impl;
@@ -166,7 +201,8 @@ void Renderer::DrawPart(Texture& texture, PixelRect src, float x, float y, float
                   !(m.barsDirty && _mode == RenderMode::Window);
     if (covers)
       m.pendingClear = false;
-    else
+    else if (!ClearAroundOpaque(m, ClearColor, texture, src, x, y, w, h, unrotated && flip == Flip::None,
+                                color))
       FlushClear();
   }
   _stats.DrawCalls += 1;

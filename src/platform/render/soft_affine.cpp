@@ -98,20 +98,53 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
     __m256i vv =
         _mm256_add_epi32(_mm256_set1_epi32((int)v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32((int)dv)));
     __m256i col = _mm256_srai_epi32(uu, 16), row = _mm256_srai_epi32(vv, 16);
-    // Taps outside the region read as transparent: masked out of the gathers, their addresses unused.
-    __m256i col1 = _mm256_add_epi32(col, one), row1 = _mm256_add_epi32(row, one);
-    __m256i colIn = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col), _mm256_cmpgt_epi32(width, col));
-    __m256i col1In = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col1), _mm256_cmpgt_epi32(width, col1));
-    __m256i rowIn = _mm256_and_si256(
-        live, _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row), _mm256_cmpgt_epi32(height, row)));
-    __m256i row1In = _mm256_and_si256(
-        live, _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row1), _mm256_cmpgt_epi32(height, row1)));
     __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(row, stride), col);
-    __m256i p00 = _mm256_mask_i32gather_epi32(zero, base, idx, _mm256_and_si256(colIn, rowIn), 4);
-    __m256i p10 = _mm256_mask_i32gather_epi32(zero, base + 1, idx, _mm256_and_si256(col1In, rowIn), 4);
-    __m256i p01 = _mm256_mask_i32gather_epi32(zero, base + s.stride, idx, _mm256_and_si256(colIn, row1In), 4);
-    __m256i p11 =
-        _mm256_mask_i32gather_epi32(zero, base + s.stride + 1, idx, _mm256_and_si256(col1In, row1In), 4);
+    __m256i p00, p10, p01, p11;
+    // Columns and rows change monotonically along a row, so the group's first and last samples bound them.
+    const int64_t uLast = u + (int64_t)(count - 1) * du, vLast = v + (int64_t)(count - 1) * dv;
+    const int64_t colMin = std::min(u, uLast) >> 16, colMax = std::max(u, uLast) >> 16;
+    const int64_t rowMin = std::min(v, vLast) >> 16, rowMax = std::max(v, vLast) >> 16;
+    if (colMin >= 0 && colMax + 1 < s.width && rowMin >= 0 && rowMax + 1 < s.height) {
+      // Every tap inside the region: each sample's two pairs of neighbours are read as two 64-bit loads,
+      // which beats gathering them four times over. Missing lanes of a partial group repeat a live one.
+      alignas(32) int at[8];
+      _mm256_store_si256((__m256i*)at, idx);
+      for (int k = count; k < 8; ++k) at[k] = at[0];
+      auto pairs = [&](const int* from, int a, int b) {
+        __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64((const __m128i*)(from + at[a])));
+        return _mm_castpd_si128(_mm_loadh_pd(lo, (const double*)(from + at[b])));
+      };
+      const int* below = base + s.stride;
+      // [p00 p10 of lane a, p00 p10 of lane b] for the lanes 0 1 | 4 5 and 2 3 | 6 7, split into the
+      // left and right neighbours of every lane in order.
+      __m256 topA = _mm256_castsi256_ps(_mm256_set_m128i(pairs(base, 4, 5), pairs(base, 0, 1)));
+      __m256 topB = _mm256_castsi256_ps(_mm256_set_m128i(pairs(base, 6, 7), pairs(base, 2, 3)));
+      __m256 botA = _mm256_castsi256_ps(_mm256_set_m128i(pairs(below, 4, 5), pairs(below, 0, 1)));
+      __m256 botB = _mm256_castsi256_ps(_mm256_set_m128i(pairs(below, 6, 7), pairs(below, 2, 3)));
+      p00 = _mm256_castps_si256(_mm256_shuffle_ps(topA, topB, _MM_SHUFFLE(2, 0, 2, 0)));
+      p10 = _mm256_castps_si256(_mm256_shuffle_ps(topA, topB, _MM_SHUFFLE(3, 1, 3, 1)));
+      p01 = _mm256_castps_si256(_mm256_shuffle_ps(botA, botB, _MM_SHUFFLE(2, 0, 2, 0)));
+      p11 = _mm256_castps_si256(_mm256_shuffle_ps(botA, botB, _MM_SHUFFLE(3, 1, 3, 1)));
+      if (count < 8) {
+        p00 = _mm256_and_si256(p00, live);
+        p10 = _mm256_and_si256(p10, live);
+        p01 = _mm256_and_si256(p01, live);
+        p11 = _mm256_and_si256(p11, live);
+      }
+    } else {
+      // Taps outside the region read as transparent: masked out of the gathers, their addresses unused.
+      __m256i col1 = _mm256_add_epi32(col, one), row1 = _mm256_add_epi32(row, one);
+      __m256i colIn = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col), _mm256_cmpgt_epi32(width, col));
+      __m256i col1In = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col1), _mm256_cmpgt_epi32(width, col1));
+      __m256i rowIn = _mm256_and_si256(
+          live, _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row), _mm256_cmpgt_epi32(height, row)));
+      __m256i row1In = _mm256_and_si256(
+          live, _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row1), _mm256_cmpgt_epi32(height, row1)));
+      p00 = _mm256_mask_i32gather_epi32(zero, base, idx, _mm256_and_si256(colIn, rowIn), 4);
+      p10 = _mm256_mask_i32gather_epi32(zero, base + 1, idx, _mm256_and_si256(col1In, rowIn), 4);
+      p01 = _mm256_mask_i32gather_epi32(zero, base + s.stride, idx, _mm256_and_si256(colIn, row1In), 4);
+      p11 = _mm256_mask_i32gather_epi32(zero, base + s.stride + 1, idx, _mm256_and_si256(col1In, row1In), 4);
+    }
     __m256i any =
         _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11)), alphaMask);
     if (_mm256_testz_si256(any, any)) continue;  // a transparent margin
