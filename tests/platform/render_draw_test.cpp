@@ -157,9 +157,10 @@ TEST_F(RenderTest, TurnedAndMirroredSpritesMapEveryPixelBack) {
   }
 }
 
-// The wide vector path of the resampling blit draws exactly what the plain one does: tinted, translucent and
-// opaque pixels, over a background, at edges and inside.
-TEST_F(RenderTest, TurnedSpritesDrawTheSamePixelsOnEveryPath) {
+// The vector paths draw exactly what the plain ones do: turned sprites resampled, upright sprites blended and
+// outlined text, with tinted, translucent and opaque pixels, over a background, at edges and inside, in rows
+// of every length (so that a group of eight is cut short).
+TEST_F(RenderTest, SpritesAndTextDrawTheSamePixelsOnEveryPath) {
   Sprites::Register("Test/Ring", [] {
     Image img(150, 150);
     img.FillCircle({75.f, 75.f}, 70.f, Color{0.9f, 0.6f, 0.2f, 1.f});
@@ -176,6 +177,25 @@ TEST_F(RenderTest, TurnedSpritesDrawTheSamePixelsOnEveryPath) {
     r->GetNode()->SetLocalScale({0.5f + 0.2f * (float)i, 0.5f + 0.2f * (float)i, 1.f});
     r->Color = Color{1.f, 0.8f - 0.1f * (float)i, 0.9f, 1.f - 0.12f * (float)i};
     r->FlipX = i % 2 == 1;
+  }
+  for (int i = 0; i < 5; ++i) {  // upright, at their own size: 150 to 154 pixels a row
+    Sprites::Register("Test/Upright" + std::to_string(i), [i] {
+      Image img(150 + i, 150);
+      img.FillCircle({75.f, 75.f}, 70.f, Color{0.9f, 0.6f, 0.2f, 0.8f});
+      img.Ring({75.f, 75.f}, 70.f, 9.f, Color{0.1f, 0.2f, 0.8f, 1.f});
+      return img;
+    });
+    SpriteRenderer* r = Place("upright" + std::to_string(i), Sprites::Get("Test/Upright" + std::to_string(i)),
+                              {(float)i * 0.9f - 1.8f, -2.f + 0.13f * (float)i}, 1);
+    r->Color = i % 2 ? Color::White() : Color{0.5f, 1.f, 0.7f, 0.6f + 0.1f * (float)i};
+  }
+  for (int i = 0; i < 3; ++i) {
+    auto* text = core::CreateNode("Label")->AddComponent<WorldText>();
+    text->Text = "97" + std::to_string(531 * i);
+    text->OutlineWidth = 2.f + (float)i;
+    text->Color = Color{1.f, 1.f - 0.3f * (float)i, 0.8f, 1.f - 0.25f * (float)i};
+    text->SortingOrder = 2;
+    text->GetNode()->SetPosition({-1.f + (float)i, 1.5f - 0.7f * (float)i, 0.f});
   }
   Render();  // filtered copies made
   Image wide = Render();

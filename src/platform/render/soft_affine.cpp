@@ -67,13 +67,90 @@ __attribute__((target("avx2"))) inline __m256i Div255x16(__m256i v) {
   return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
 }
 
+/// The four neighbours of eight samples, each lane a sample in order.
+struct Taps {
+  __m256i p00, p10, p01, p11;
+};
+
+// Every tap of the live lanes inside the region: each sample's two pairs of neighbours are read as two 64-bit
+// loads, which beats gathering them four times over. Missing lanes of a partial group repeat lane 0 and are
+// cleared.
+__attribute__((target("avx2"))) inline Taps LoadInside(const Source& s, __m256i idx, int count,
+                                                       __m256i live) {
+  alignas(32) int at[8];
+  _mm256_store_si256((__m256i*)at, idx);
+  for (int k = count; k < 8; ++k) at[k] = at[0];
+  const int* base = (const int*)s.base;
+  const int* below = base + s.stride;
+  auto pairs = [&](const int* from, int a, int b) {
+    __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64((const __m128i*)(from + at[a])));
+    return _mm_castpd_si128(_mm_loadh_pd(lo, (const double*)(from + at[b])));
+  };
+  // [p00 p10 of lane a, p00 p10 of lane b] for the lanes 0 1 | 4 5 and 2 3 | 6 7, split into the left and
+  // right neighbours of every lane in order.
+  __m256 topA = _mm256_castsi256_ps(_mm256_set_m128i(pairs(base, 4, 5), pairs(base, 0, 1)));
+  __m256 topB = _mm256_castsi256_ps(_mm256_set_m128i(pairs(base, 6, 7), pairs(base, 2, 3)));
+  __m256 botA = _mm256_castsi256_ps(_mm256_set_m128i(pairs(below, 4, 5), pairs(below, 0, 1)));
+  __m256 botB = _mm256_castsi256_ps(_mm256_set_m128i(pairs(below, 6, 7), pairs(below, 2, 3)));
+  Taps t{_mm256_castps_si256(_mm256_shuffle_ps(topA, topB, _MM_SHUFFLE(2, 0, 2, 0))),
+         _mm256_castps_si256(_mm256_shuffle_ps(topA, topB, _MM_SHUFFLE(3, 1, 3, 1))),
+         _mm256_castps_si256(_mm256_shuffle_ps(botA, botB, _MM_SHUFFLE(2, 0, 2, 0))),
+         _mm256_castps_si256(_mm256_shuffle_ps(botA, botB, _MM_SHUFFLE(3, 1, 3, 1)))};
+  if (count < 8) {
+    t.p00 = _mm256_and_si256(t.p00, live);
+    t.p10 = _mm256_and_si256(t.p10, live);
+    t.p01 = _mm256_and_si256(t.p01, live);
+    t.p11 = _mm256_and_si256(t.p11, live);
+  }
+  return t;
+}
+
+// Near the region's edges: taps outside it read as transparent, masked out of the gathers (their addresses
+// are formed but never read).
+__attribute__((target("avx2"), noinline)) Taps GatherAtEdge(const Source& s, __m256i col, __m256i row,
+                                                            __m256i idx, __m256i live) {
+  const __m256i zero = _mm256_setzero_si256(), one = _mm256_set1_epi32(1);
+  const __m256i width = _mm256_set1_epi32(s.width), height = _mm256_set1_epi32(s.height);
+  const int* base = (const int*)s.base;
+  __m256i col1 = _mm256_add_epi32(col, one), row1 = _mm256_add_epi32(row, one);
+  __m256i colIn = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col), _mm256_cmpgt_epi32(width, col));
+  __m256i col1In = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col1), _mm256_cmpgt_epi32(width, col1));
+  __m256i rowIn = _mm256_and_si256(
+      live, _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row), _mm256_cmpgt_epi32(height, row)));
+  __m256i row1In = _mm256_and_si256(
+      live, _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row1), _mm256_cmpgt_epi32(height, row1)));
+  return {_mm256_mask_i32gather_epi32(zero, base, idx, _mm256_and_si256(colIn, rowIn), 4),
+          _mm256_mask_i32gather_epi32(zero, base + 1, idx, _mm256_and_si256(col1In, rowIn), 4),
+          _mm256_mask_i32gather_epi32(zero, base + s.stride, idx, _mm256_and_si256(colIn, row1In), 4),
+          _mm256_mask_i32gather_epi32(zero, base + s.stride + 1, idx, _mm256_and_si256(col1In, row1In), 4)};
+}
+
+/// a / b rounded down, for b > 0.
+inline int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  return q * b > a ? q - 1 : q;
+}
+
+// Narrows [n0, n1) to the steps n where lo <= start + n · step < hi.
+inline void LimitSteps(int64_t start, int64_t step, int64_t lo, int64_t hi, int64_t& n0, int64_t& n1) {
+  if (step == 0) {
+    if (start < lo || start >= hi) n1 = n0;
+    return;
+  }
+  if (step > 0) {
+    n0 = std::max(n0, -FloorDiv(start - lo, step));
+    n1 = std::min(n1, -FloorDiv(start - hi, step));
+  } else {
+    n0 = std::max(n0, FloorDiv(start - hi, -step) + 1);
+    n1 = std::min(n1, FloorDiv(start - lo, -step) + 1);
+  }
+}
+
 __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int64_t du, int64_t dv,
                                              Tint tint) {
   bool identity = tint.Identity();
   const __m256i zero = _mm256_setzero_si256();
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i width = _mm256_set1_epi32(s.width), height = _mm256_set1_epi32(s.height);
-  const __m256i one = _mm256_set1_epi32(1);
   const __m256i stride = _mm256_set1_epi32(s.stride);
   const __m256i seven = _mm256_set1_epi32(127);
   const __m256i tint16 = _mm256_setr_epi16((short)tint.b, (short)tint.g, (short)tint.r, (short)tint.a,
@@ -82,71 +159,30 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
                                            (short)tint.b, (short)tint.g, (short)tint.r, (short)tint.a);
   const __m256i ones = _mm256_set1_epi16(255);
   const __m256i alphaMask = _mm256_set1_epi32((int)0xFF000000u);
-  const int* base = (const int*)s.base;
-  int64_t u = r.u, v = r.v;
-  int tx = r.tx0;
+  // The pixels of the row whose four taps all lie inside the region: columns and rows 0 to size − 2.
+  int64_t in0 = 0, in1 = r.tx1 - r.tx0;
+  LimitSteps(r.u, du, 0, (int64_t)(s.width - 1) << 16, in0, in1);
+  LimitSteps(r.v, dv, 0, (int64_t)(s.height - 1) << 16, in0, in1);
   // Coordinates stay within 32 bits here: a region is at most a few thousand pixels, so u and v (16.16) of
-  // any sample inside the span fit, and the span only holds samples within a pixel of the region. The
-  // addresses of masked taps (row or column −1 or one past the end) are formed but never read.
+  // any sample inside the span fit, and the span only holds samples within a pixel of the region.
   // The last group of a row may be partial: its missing lanes read nothing and write nothing.
-  for (; tx < r.tx1; tx += 8, u += 8 * du, v += 8 * dv) {
+  __m256i uu =
+      _mm256_add_epi32(_mm256_set1_epi32((int)r.u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32((int)du)));
+  __m256i vv =
+      _mm256_add_epi32(_mm256_set1_epi32((int)r.v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32((int)dv)));
+  const __m256i stepU = _mm256_set1_epi32((int)(8 * du)), stepV = _mm256_set1_epi32((int)(8 * dv));
+  for (int tx = r.tx0; tx < r.tx1;
+       tx += 8, uu = _mm256_add_epi32(uu, stepU), vv = _mm256_add_epi32(vv, stepV)) {
     const int count = std::min(8, r.tx1 - tx);
     const __m256i live =
         count == 8 ? _mm256_set1_epi32(-1) : _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes);
-    __m256i uu =
-        _mm256_add_epi32(_mm256_set1_epi32((int)u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32((int)du)));
-    __m256i vv =
-        _mm256_add_epi32(_mm256_set1_epi32((int)v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32((int)dv)));
     __m256i col = _mm256_srai_epi32(uu, 16), row = _mm256_srai_epi32(vv, 16);
     __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(row, stride), col);
-    __m256i p00, p10, p01, p11;
-    // Columns and rows change monotonically along a row, so the group's first and last samples bound them.
-    const int64_t uLast = u + (int64_t)(count - 1) * du, vLast = v + (int64_t)(count - 1) * dv;
-    const int64_t colMin = std::min(u, uLast) >> 16, colMax = std::max(u, uLast) >> 16;
-    const int64_t rowMin = std::min(v, vLast) >> 16, rowMax = std::max(v, vLast) >> 16;
-    if (colMin >= 0 && colMax + 1 < s.width && rowMin >= 0 && rowMax + 1 < s.height) {
-      // Every tap inside the region: each sample's two pairs of neighbours are read as two 64-bit loads,
-      // which beats gathering them four times over. Missing lanes of a partial group repeat a live one.
-      alignas(32) int at[8];
-      _mm256_store_si256((__m256i*)at, idx);
-      for (int k = count; k < 8; ++k) at[k] = at[0];
-      auto pairs = [&](const int* from, int a, int b) {
-        __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64((const __m128i*)(from + at[a])));
-        return _mm_castpd_si128(_mm_loadh_pd(lo, (const double*)(from + at[b])));
-      };
-      const int* below = base + s.stride;
-      // [p00 p10 of lane a, p00 p10 of lane b] for the lanes 0 1 | 4 5 and 2 3 | 6 7, split into the
-      // left and right neighbours of every lane in order.
-      __m256 topA = _mm256_castsi256_ps(_mm256_set_m128i(pairs(base, 4, 5), pairs(base, 0, 1)));
-      __m256 topB = _mm256_castsi256_ps(_mm256_set_m128i(pairs(base, 6, 7), pairs(base, 2, 3)));
-      __m256 botA = _mm256_castsi256_ps(_mm256_set_m128i(pairs(below, 4, 5), pairs(below, 0, 1)));
-      __m256 botB = _mm256_castsi256_ps(_mm256_set_m128i(pairs(below, 6, 7), pairs(below, 2, 3)));
-      p00 = _mm256_castps_si256(_mm256_shuffle_ps(topA, topB, _MM_SHUFFLE(2, 0, 2, 0)));
-      p10 = _mm256_castps_si256(_mm256_shuffle_ps(topA, topB, _MM_SHUFFLE(3, 1, 3, 1)));
-      p01 = _mm256_castps_si256(_mm256_shuffle_ps(botA, botB, _MM_SHUFFLE(2, 0, 2, 0)));
-      p11 = _mm256_castps_si256(_mm256_shuffle_ps(botA, botB, _MM_SHUFFLE(3, 1, 3, 1)));
-      if (count < 8) {
-        p00 = _mm256_and_si256(p00, live);
-        p10 = _mm256_and_si256(p10, live);
-        p01 = _mm256_and_si256(p01, live);
-        p11 = _mm256_and_si256(p11, live);
-      }
-    } else {
-      // Taps outside the region read as transparent: masked out of the gathers, their addresses unused.
-      __m256i col1 = _mm256_add_epi32(col, one), row1 = _mm256_add_epi32(row, one);
-      __m256i colIn = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col), _mm256_cmpgt_epi32(width, col));
-      __m256i col1In = _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, col1), _mm256_cmpgt_epi32(width, col1));
-      __m256i rowIn = _mm256_and_si256(
-          live, _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row), _mm256_cmpgt_epi32(height, row)));
-      __m256i row1In = _mm256_and_si256(
-          live, _mm256_andnot_si256(_mm256_cmpgt_epi32(zero, row1), _mm256_cmpgt_epi32(height, row1)));
-      p00 = _mm256_mask_i32gather_epi32(zero, base, idx, _mm256_and_si256(colIn, rowIn), 4);
-      p10 = _mm256_mask_i32gather_epi32(zero, base + 1, idx, _mm256_and_si256(col1In, rowIn), 4);
-      p01 = _mm256_mask_i32gather_epi32(zero, base + s.stride, idx, _mm256_and_si256(colIn, row1In), 4);
-      p11 = _mm256_mask_i32gather_epi32(zero, base + s.stride + 1, idx, _mm256_and_si256(col1In, row1In), 4);
-    }
-    __m256i any =
-        _mm256_and_si256(_mm256_or_si256(_mm256_or_si256(p00, p10), _mm256_or_si256(p01, p11)), alphaMask);
+    const int64_t n = tx - r.tx0;
+    Taps t =
+        n >= in0 && n + count <= in1 ? LoadInside(s, idx, count, live) : GatherAtEdge(s, col, row, idx, live);
+    __m256i any = _mm256_and_si256(
+        _mm256_or_si256(_mm256_or_si256(t.p00, t.p10), _mm256_or_si256(t.p01, t.p11)), alphaMask);
     if (_mm256_testz_si256(any, any)) continue;  // a transparent margin
     __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, 9), seven);
     __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vv, 9), seven);
@@ -155,11 +191,11 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
     __m256i fxLo = _mm256_unpacklo_epi32(fx, fx), fxHi = _mm256_unpackhi_epi32(fx, fx);
     __m256i fyLo = _mm256_unpacklo_epi32(fy, fy), fyHi = _mm256_unpackhi_epi32(fy, fy);
     __m256i lo =
-        Lerp7x16(Lerp7x16(_mm256_unpacklo_epi8(p00, zero), _mm256_unpacklo_epi8(p10, zero), fxLo),
-                 Lerp7x16(_mm256_unpacklo_epi8(p01, zero), _mm256_unpacklo_epi8(p11, zero), fxLo), fyLo);
+        Lerp7x16(Lerp7x16(_mm256_unpacklo_epi8(t.p00, zero), _mm256_unpacklo_epi8(t.p10, zero), fxLo),
+                 Lerp7x16(_mm256_unpacklo_epi8(t.p01, zero), _mm256_unpacklo_epi8(t.p11, zero), fxLo), fyLo);
     __m256i hi =
-        Lerp7x16(Lerp7x16(_mm256_unpackhi_epi8(p00, zero), _mm256_unpackhi_epi8(p10, zero), fxHi),
-                 Lerp7x16(_mm256_unpackhi_epi8(p01, zero), _mm256_unpackhi_epi8(p11, zero), fxHi), fyHi);
+        Lerp7x16(Lerp7x16(_mm256_unpackhi_epi8(t.p00, zero), _mm256_unpackhi_epi8(t.p10, zero), fxHi),
+                 Lerp7x16(_mm256_unpackhi_epi8(t.p01, zero), _mm256_unpackhi_epi8(t.p11, zero), fxHi), fyHi);
     if (!identity) {
       lo = Div255x16(_mm256_mullo_epi16(lo, tint16));
       hi = Div255x16(_mm256_mullo_epi16(hi, tint16));
@@ -190,10 +226,6 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
   }
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 bool g_vectorPaths = true;
@@ -237,6 +269,23 @@ inline void LimitToDisc(double u, double v, double du, double dv, double cu, dou
 
 }  // namespace
 
+namespace soft {
+
+bool VectorPaths() {
+  return g_vectorPaths;
+}
+
+bool Avx2Paths() {
+#if defined(KELVORIN_AFFINE_AVX2)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return g_vectorPaths && has;
+#else
+  return false;
+#endif
+}
+
+}  // namespace soft
+
 void SoftCanvas::SetVectorPaths(bool allowed) {
   g_vectorPaths = allowed;
 }
@@ -257,7 +306,7 @@ void SoftCanvas::BlitAffine(const SoftImage& img, PixelRect src, const AffineMap
   const double discU = (double)src.width * 0.5 - 0.5, discV = (double)src.height * 0.5 - 0.5;
   const double discRadius = img.VisibleRadius() + 2.0;
 #if defined(KELVORIN_AFFINE_AVX2)
-  const bool avx2 = g_vectorPaths && HasAvx2();
+  const bool avx2 = soft::Avx2Paths();
 #endif
   for (int ty = by0; ty < by1; ++ty) {
     double y = (double)ty + 0.5;

@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KELVORIN_CANVAS_AVX2 1
+#endif
 
 namespace kelvorin::platform::render {
 
@@ -56,16 +60,95 @@ inline __m128i Over4(__m128i s, __m128i d) {
 }
 #endif
 
+#if defined(KELVORIN_CANVAS_AVX2)
+// Eight pixels at a time, with the same arithmetic as Modulate, Covered and Over.
+struct Avx2Consts {
+  __m256i zero, tint16, alphaMask, ones;
+};
+
+__attribute__((target("avx2"))) inline Avx2Consts MakeConsts(Tint t) {
+  return {_mm256_setzero_si256(),
+          _mm256_setr_epi16((short)t.b, (short)t.g, (short)t.r, (short)t.a, (short)t.b, (short)t.g,
+                            (short)t.r, (short)t.a, (short)t.b, (short)t.g, (short)t.r, (short)t.a,
+                            (short)t.b, (short)t.g, (short)t.r, (short)t.a),
+          _mm256_set1_epi32((int)0xFF000000u), _mm256_set1_epi16(255)};
+}
+
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i v) {
+  v = _mm256_add_epi16(v, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i Modulate8(__m256i s, const Avx2Consts& k) {
+  __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, k.zero), k.tint16));
+  __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, k.zero), k.tint16));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Stores eight premultiplied pixels over `dst`: skipped when all are transparent, copied when all are
+// opaque, else blended, transparent ones leaving the target as it is.
+__attribute__((target("avx2"))) inline void Put8(uint32_t* dst, __m256i s, const Avx2Consts& k) {
+  __m256i a = _mm256_and_si256(s, k.alphaMask);
+  if (_mm256_testz_si256(a, a)) return;
+  __m256i* out = (__m256i*)dst;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, k.alphaMask)) == -1) {
+    _mm256_storeu_si256(out, s);
+    return;
+  }
+  __m256i d = _mm256_loadu_si256(out);
+  __m256i sLo = _mm256_unpacklo_epi8(s, k.zero), sHi = _mm256_unpackhi_epi8(s, k.zero);
+  __m256i aLo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sLo, 0xFF), 0xFF);
+  __m256i aHi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sHi, 0xFF), 0xFF);
+  __m256i dLo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, k.zero), _mm256_sub_epi16(k.ones, aLo)));
+  __m256i dHi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, k.zero), _mm256_sub_epi16(k.ones, aHi)));
+  __m256i blended = _mm256_adds_epu8(s, _mm256_packus_epi16(dLo, dHi));
+  __m256i keep = _mm256_cmpeq_epi32(a, k.zero);
+  _mm256_storeu_si256(out, _mm256_blendv_epi8(blended, d, keep));
+}
+
+// BlendRow's groups of eight; returns the pixels done.
+__attribute__((target("avx2"))) int BlendRowAvx2(uint32_t* dst, const uint32_t* src, int n, Tint t) {
+  const Avx2Consts k = MakeConsts(t);
+  const bool identity = t.Identity();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = _mm256_loadu_si256((const __m256i*)(src + i));
+    Put8(dst + i, identity ? s : Modulate8(s, k), k);
+  }
+  return i;
+}
+
+// BlitCoverage's groups of eight: each coverage byte spread over a pixel's four channels is a white pixel
+// of that alpha, which the tint modulates. Returns the pixels done.
+__attribute__((target("avx2"))) int CoverageRowAvx2(uint32_t* dst, const uint8_t* row, int n, Tint t) {
+  const Avx2Consts k = MakeConsts(t);
+  const __m256i spread = _mm256_set1_epi32(0x01010101);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, row + i, 8);
+    if (eight == 0) continue;
+    __m256i c = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i*)(row + i))), spread);
+    Put8(dst + i, Modulate8(c, k), k);
+  }
+  return i;
+}
+#endif
+
 // Blends `n` source pixels over `dst`; with an identity tint, runs of opaque pixels are copied and runs of
 // transparent ones skipped.
 void BlendRow(uint32_t* dst, const uint32_t* src, int n, Tint t) {
   int i = 0;
   bool identity = t.Identity();
+#if defined(KELVORIN_CANVAS_AVX2)
+  if (soft::Avx2Paths()) i = BlendRowAvx2(dst, src, n, t);
+#endif
 #if defined(__SSE2__)
+  const bool vectors = soft::VectorPaths();
   __m128i tint16 = _mm_set_epi16((short)t.a, (short)t.r, (short)t.g, (short)t.b, (short)t.a, (short)t.r,
                                  (short)t.g, (short)t.b);
   const __m128i alphaMask = _mm_set1_epi32((int)0xFF000000u);
-  for (; i + 4 <= n; i += 4) {
+  for (; vectors && i + 4 <= n; i += 4) {
     __m128i s = _mm_loadu_si128((const __m128i*)(src + i));
     if (!identity) s = Modulate4(s, tint16);
     __m128i a = _mm_and_si128(s, alphaMask);
@@ -259,17 +342,24 @@ void SoftCanvas::BlitCoverage(const uint8_t* coverage, int stride, PixelRect src
   int y0 = std::max(y, _clip.y), y1 = std::min(y + src.height, _clip.y + _clip.h);
   int x0 = std::max(x, _clip.x), x1 = std::min(x + src.width, _clip.x + _clip.w);
   if (x1 <= x0) return;
+  const bool vectors = soft::VectorPaths();
+#if defined(KELVORIN_CANVAS_AVX2)
+  const bool avx2 = soft::Avx2Paths();
+#endif
   for (int ty = y0; ty < y1; ++ty) {
     const uint8_t* row = coverage + (size_t)(src.y + ty - y) * (size_t)stride + (size_t)(src.x + x0 - x);
     uint32_t* dst = _pixels + (size_t)ty * (size_t)_pitch + (size_t)x0;
     int n = x1 - x0, i = 0;
+#if defined(KELVORIN_CANVAS_AVX2)
+    if (avx2) i = CoverageRowAvx2(dst, row, n, tint);
+#endif
 #if defined(__SSE2__)
     // Four pixels at a time, with the same arithmetic as Covered and Over.
     const __m128i zero = _mm_setzero_si128();
     const __m128i tint16 = _mm_set_epi16((short)tint.a, (short)tint.r, (short)tint.g, (short)tint.b,
                                          (short)tint.a, (short)tint.r, (short)tint.g, (short)tint.b);
     const __m128i alphaMask = _mm_set1_epi32((int)0xFF000000u);
-    for (; i + 4 <= n; i += 4) {
+    for (; vectors && i + 4 <= n; i += 4) {
       int32_t four;
       std::memcpy(&four, row + i, 4);
       if (four == 0) continue;

@@ -86,8 +86,8 @@ class SoftCanvas {
     double dyX = 0.0, dyY = 1.0;
   };
   void BlitAffine(const SoftImage& image, PixelRect src, const AffineMap& map, IntRect bounds, Tint tint);
-  /// Whether BlitAffine may use the processor's wide vector instructions (when it has them); off, it takes
-  /// the plain path, which draws exactly the same pixels (tests compare the two).
+  /// Whether the blits may use the processor's vector instructions (four or, with AVX2, eight pixels at a
+  /// time); off, every blit takes its plain path, which draws exactly the same pixels (tests compare them).
   static void SetVectorPaths(bool allowed);
   /// As Blit for a whole image, but only pixels whose direction from `centre` (target pixels) lies in the
   /// sweep from `startDeg` over `sweepDeg` (counter-clockwise, y up; negative sweeps run clockwise).

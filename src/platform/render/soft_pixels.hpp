@@ -9,6 +9,12 @@
 /// computes exactly these, so a frame is the same whichever path drew it.
 namespace kelvorin::platform::render::soft {
 
+/// Whether the vector paths may be used at all (SoftCanvas::SetVectorPaths); off, every blit takes its plain
+/// per-pixel path.
+bool VectorPaths();
+/// Whether the eight-pixel paths may be used: allowed, and the processor has AVX2.
+bool Avx2Paths();
+
 /// v / 255 rounded, for v up to 255 · 255.
 inline uint32_t Div255(uint32_t v) {
   v += 128;
