@@ -146,6 +146,42 @@ TEST_F(CoreTest, UpdatesReachEveryComponentInOrderAsComponentsComeAndGo) {
                                              "w.update",  "b.update", "c.late",   "w.late",   "b.late"}));
 }
 
+TEST_F(CoreTest, AnUpdateSeesOthersSwitchedOnAndOffBeforeTheirTurn) {
+  // Enough components before them that the next ones sit past the first 64 in the registry.
+  std::vector<Node*> fillers;
+  for (int i = 0; i < 70; ++i) {
+    fillers.push_back(CreateNode("f"));
+    fillers.back()->AddComponent<Stepper>();
+  }
+  auto* first = CreateNode("s")->AddComponent<Stepper>();
+  auto* x = CreateNode("x")->AddComponent<Recorder>("x");
+  Node* y = CreateNode("y");
+  y->AddComponent<Recorder>("y");
+  auto* z = CreateNode("z")->AddComponent<Recorder>("z");
+  Frame();
+  z->SetEnabled(false);
+  first->step = [&] {
+    x->SetEnabled(false);
+    y->SetActive(false);
+    z->SetEnabled(true);
+  };
+  g_log.clear();
+  Frame();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"x.fixed", "y.fixed", "x.disable", "y.disable", "z.enable",
+                                             "z.update", "z.late"}));
+  // Most of the registry destroyed (it is compacted): the rest keep their state and order.
+  first->step = nullptr;
+  for (Node* f : fillers) Destroy(f);
+  Frame();
+  g_log.clear();
+  x->SetEnabled(true);
+  y->SetActive(true);
+  Frame();
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"x.enable", "y.enable", "x.fixed", "y.fixed", "z.fixed", "x.update",
+                                      "y.update", "z.update", "x.late", "y.late", "z.late"}));
+}
+
 TEST_F(CoreTest, DelayedDestroyUsesGameTime) {
   Node* n = CreateNode("a");
   Handle<Node> h(n);

@@ -21,8 +21,9 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
-  if (!_node || !_node->ActiveInHierarchy() || !_created) return;
   Scene& scene = Scene::Instance();
+  scene.RefreshDue(this);
+  if (!_node || !_node->ActiveInHierarchy() || !_created) return;
   if (enabled)
     scene.RunEnable(this);
   else

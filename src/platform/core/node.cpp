@@ -172,7 +172,11 @@ void Node::UpdateActiveInHierarchy(bool parentActive, std::vector<Component*>& b
   bool now = parentActive && _activeSelf;
   if (now == _activeInHierarchy) return;
   _activeInHierarchy = now;
-  for (auto& c : _components) (now ? becameActive : becameInactive).push_back(c.get());
+  Scene& scene = Scene::Instance();
+  for (auto& c : _components) {
+    scene.RefreshDue(c.get());
+    (now ? becameActive : becameInactive).push_back(c.get());
+  }
   for (auto& child : _children) child->UpdateActiveInHierarchy(now, becameActive, becameInactive);
 }
 

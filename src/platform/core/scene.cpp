@@ -1,6 +1,7 @@
 #include "platform/core/scene.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/log/log.hpp"
 #include "platform/time/game_time.hpp"
@@ -39,21 +40,40 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
   return raw;
 }
 
+namespace {
+
+constexpr uint8_t kSteps[3] = {1, 2, 4};  // Component::UpdateStep, LateUpdateStep, FixedUpdateStep
+
+void SetBit(std::vector<uint64_t>& bits, size_t i, bool on) {
+  const uint64_t mask = uint64_t{1} << (i % 64);
+  if (on)
+    bits[i / 64] |= mask;
+  else
+    bits[i / 64] &= ~mask;
+}
+
+}  // namespace
+
 void Scene::Register(Component* component) {
   component->_registryIndex = _components.size();
   _components.push_back(component);
+  // A new component has not started: its bits stay clear.
+  for (std::vector<uint64_t>& bits : _due) bits.resize((_components.size() + 63) / 64);
   ++_liveComponents;
-  MarkStepsDirty();
 }
 
-void Scene::MarkStepsDirty() {
-  for (StepList& list : _steps) list.dirty = true;
+void Scene::RefreshDue(const Component* c) {
+  const size_t i = c->_registryIndex;
+  if (i >= _components.size() || _components[i] != c) return;
+  const bool live = c->_started && c->_enabled && c->_node->_activeInHierarchy;
+  for (size_t s = 0; s < _due.size(); ++s) SetBit(_due[s], i, live && !(c->_unusedSteps & kSteps[s]));
 }
 
 void Scene::Unregister(Component* component) {
   size_t i = component->_registryIndex;
   if (i < _components.size() && _components[i] == component) {
     _components[i] = nullptr;
+    for (std::vector<uint64_t>& bits : _due) SetBit(bits, i, false);
     --_liveComponents;
   }
 }
@@ -147,6 +167,7 @@ void Scene::RunPendingStarts() {
       continue;
     }
     c->_started = true;
+    RefreshDue(c);
     c->OnStart();
   }
   _pendingStarts.swap(_pendingKeep);
@@ -157,28 +178,24 @@ void Scene::ForEachActive(uint8_t step, F&& f) {
   auto due = [step](const Component* c) {
     return c && !(c->_unusedSteps & step) && c->_started && c->_enabled && c->_node->_activeInHierarchy;
   };
-  StepList& list = _steps[step == Component::UpdateStep ? 0 : step == Component::LateUpdateStep ? 1 : 2];
-  if (list.dirty && _iterating == 0) {
-    list.positions.clear();
-    for (size_t i = 0; i < _components.size(); ++i)
-      if (const Component* c = _components[i]; c && !(c->_unusedSteps & step)) list.positions.push_back(i);
-    list.dirty = false;
-  }
+  const std::vector<uint64_t>& bits = _due[step == Component::UpdateStep       ? 0
+                                           : step == Component::LateUpdateStep ? 1
+                                                                               : 2];
   ++_iterating;
-  if (list.dirty) {
-    // Remade only outside a pass: a pass inside another walks the whole registry.
-    for (size_t i = 0; i < _components.size(); ++i)
-      if (Component* c = _components[i]; due(c)) f(c);
-  } else {
-    // Components registered during the pass have not started, so the list made before it holds every one due.
-    for (size_t k = 0; k < list.positions.size(); ++k) {
-      const size_t i = list.positions[k];
-      Component* c = i < _components.size() ? _components[i] : nullptr;
-      if (!due(c)) continue;
-      f(c);
-      // A default step marks itself unused the first time: the list is remade without it. (A component
-      // destroyed by its own step has left the registry.)
-      if (_components[i] == c && (c->_unusedSteps & step)) list.dirty = true;
+  // The bits are read again after each call, so a component switched on or off by an earlier one's step is
+  // seen as it is now; components registered during the pass have not started and are not due.
+  for (size_t w = 0; w < bits.size(); ++w) {
+    uint64_t word = bits[w];
+    while (word != 0) {
+      const unsigned b = (unsigned)std::countr_zero(word);
+      const size_t i = w * 64 + b;
+      if (Component* c = _components[i]; due(c)) {
+        f(c);
+        // A default step marks itself unused the first time: its bit is cleared. (A component destroyed
+        // by its own step has left the registry.)
+        if (_components[i] == c && (c->_unusedSteps & step)) RefreshDue(c);
+      }
+      word = b == 63 ? 0 : bits[w] & (~uint64_t{0} << (b + 1));
     }
   }
   --_iterating;
@@ -285,8 +302,11 @@ void Scene::FlushDestroys() {
   }
   if (_iterating == 0 && _liveComponents * 2 < _components.size()) {
     _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
-    for (size_t i = 0; i < _components.size(); ++i) _components[i]->_registryIndex = i;
-    MarkStepsDirty();
+    for (std::vector<uint64_t>& bits : _due) bits.assign((_components.size() + 63) / 64, 0);
+    for (size_t i = 0; i < _components.size(); ++i) {
+      _components[i]->_registryIndex = i;
+      RefreshDue(_components[i]);
+    }
   }
 }
 
@@ -348,8 +368,8 @@ void Scene::Clear() {
   _delayed.clear();
   _buildQueue.clear();
   _components.clear();
+  for (std::vector<uint64_t>& bits : _due) bits.clear();
   _liveComponents = 0;
-  MarkStepsDirty();
   routine::Scheduler::Instance().Clear();
 }
 

@@ -103,15 +103,15 @@ class Scene {
   void CollectSubtree(Node* node, std::vector<Component*>& out);
   template <class F>
   void ForEachActive(uint8_t step, F&& f);
-  void MarkStepsDirty();
+  /// Brings `component`'s bits in `_due` up to date after its start, enable, activity or unused steps
+  /// changed.
+  void RefreshDue(const Component* component);
 
-  /// For each per-frame step, the registry positions of the components that may use it (those not yet known
-  /// to leave it empty), in registry order; remade when components register or the registry is compacted.
-  struct StepList {
-    std::vector<size_t> positions;
-    bool dirty = true;
-  };
-  std::array<StepList, 3> _steps;
+  /// For each per-frame step (update, late update, fixed step), one bit per registry position: set while the
+  /// component there has started, is enabled, sits on an active node and is not known to leave that step
+  /// empty. A pass walks the set bits in registry order, so idle components (pooled copies waiting
+  /// inactive) cost nothing.
+  std::array<std::vector<uint64_t>, 3> _due;
 
   std::vector<std::unique_ptr<Node>> _roots;
   std::vector<Component*> _components;

@@ -25,8 +25,9 @@ core::Rect Intersect(core::Rect a, core::Rect b) {
   return {x0, y0, std::max(x1 - x0, 0.f), std::max(y1 - y0, 0.f)};
 }
 
+/// `parentRect` is the rectangle on `node`'s parent when this pass has just brought it up to date.
 void Walk(core::Node* node, const Canvas* root, const Canvas* layer, WalkState state,
-          std::vector<CanvasItem>& out) {
+          const RectTransform* parentRect, std::vector<CanvasItem>& out) {
   if (!node->ActiveInHierarchy()) return;
   // The components' kinds tell them apart (no type tests: this runs over every screen's nodes each frame).
   const Canvas* own = nullptr;
@@ -50,7 +51,7 @@ void Walk(core::Node* node, const Canvas* root, const Canvas* layer, WalkState s
     }
   }
   if (own && own != layer && own->Enabled() && own->OverrideSorting) return;  // drawn as a layer of its own
-  if (rect) rect->Sync();
+  if (rect) rect->SyncBelow(parentRect);
   if (group) {
     if (group->IgnoreParentGroups) state = WalkState{1.f, true, state.hasClip, state.clip};
     state.alpha *= group->Alpha;
@@ -67,7 +68,7 @@ void Walk(core::Node* node, const Canvas* root, const Canvas* layer, WalkState s
     if (core::Component* c = node->ComponentAt(i);
         (c->KindBits() & CanvasKind::Graphic) && c->IsActiveAndEnabled())
       out.push_back({static_cast<Graphic*>(c), root, state.alpha, state.blocks, state.hasClip, state.clip});
-  for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->Child(i), root, layer, state, out);
+  for (size_t i = 0; i < node->ChildCount(); ++i) Walk(node->Child(i), root, layer, state, rect, out);
 }
 
 }  // namespace
@@ -82,7 +83,7 @@ void CollectCanvasItems(std::vector<CanvasItem>& out) {
       state.alpha = above.Alpha;
       state.blocks = above.BlocksRaycasts;
     }
-    Walk(node, layer->RootCanvas(), layer, state, out);
+    Walk(node, layer->RootCanvas(), layer, state, nullptr, out);
   }
 }
 

@@ -36,6 +36,10 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 void RectTransform::Sync() const {
+  SyncBelow(nullptr);
+}
+
+void RectTransform::SyncBelow(const RectTransform* parentSynced) const {
   if (_syncing) return;
   _syncing = true;
   core::Node* node = GetNode();
@@ -44,7 +48,7 @@ void RectTransform::Sync() const {
   Vec2 parentSize;
   Vec2 parentPivot;
   if (parentRect) {
-    parentRect->Sync();
+    if (parentRect != parentSynced) parentRect->Sync();
     parentSize = parentRect->_size;
     parentPivot = parentRect->_pivot;
   }

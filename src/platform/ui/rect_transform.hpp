@@ -72,6 +72,9 @@ class RectTransform final : public core::Component {
   /// Brings the size and the node's local position up to date (done by every read; the canvas pass runs
   /// it for every rectangle each frame).
   void Sync() const;
+  /// The same, for a pass down the tree that has just brought `parentSynced` (the parent's rectangle, or
+  /// nullptr) up to date: it is not brought up to date again, as that would change nothing.
+  void SyncBelow(const RectTransform* parentSynced) const;
 
   void OnCreate() override;
 
