@@ -67,7 +67,15 @@ void PlayUI::DeactivateUnlessOpen() {
 }
 
 void PlayUI::OnUpdate() {
-  if (platform::ui::Text* coin = TextCoin.Get()) coin->SetText(FormatUtil::FormatMoney(Data().Coin));
+  platform::ui::Text* coin = TextCoin.Get();
+  if (!coin) return;
+  const int64_t coins = Data().Coin;
+  if (!_labelMade || coins != _labelCoins) {
+    _coinLabel = FormatUtil::FormatMoney(coins);
+    _labelCoins = coins;
+    _labelMade = true;
+  }
+  coin->SetText(_coinLabel);
 }
 
 void PlayUI::Open() {

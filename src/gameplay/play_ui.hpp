@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/game_state.hpp"
@@ -66,6 +67,11 @@ class PlayUI : public base::GameState {
   void AnimateProgress(float value);
 
   platform::tween::Tween _progressTween;
+  /// The coin count the coin label was last written from, and its text, so that an unchanged count is not
+  /// formatted again every frame.
+  int64_t _labelCoins = 0;
+  bool _labelMade = false;
+  std::string _coinLabel;
 };
 
 }  // namespace kelvorin::gameplay

@@ -329,6 +329,24 @@ TEST_F(TweenTimingTest, DeadTargetKillsTheTweenSilently) {
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+TEST_F(TweenTimingTest, KillByTargetFindsTweensAfterOthersLeftTheList) {
+  core::Node* a = core::CreateNode("a");
+  core::Node* b = core::CreateNode("b");
+  core::Node* c = core::CreateNode("c");
+  Tween moveA = Move(a, {1.f, 0.f, 0.f}, 1.f);
+  Tween moveB = Move(b, {1.f, 0.f, 0.f}, 1.f);
+  Tween moveC = Move(c, {1.f, 0.f, 0.f}, 1.f);
+  // A target given after the tween was made counts as well.
+  Tween valueC = To([] { return 0.f; }, [](float) {}, 1.f, 1.f).SetTarget(*c);
+  EXPECT_EQ(Tweens::Kill(*a), 1);  // the ones after it move up the list
+  core::FrameRunner::RunFrame(0.1f);
+  EXPECT_EQ(Tweens::Kill(*c), 2);
+  EXPECT_FALSE(valueC.IsActive());
+  EXPECT_TRUE(moveB.IsActive());
+  EXPECT_TRUE(Tweens::IsTweening(*b));
+  EXPECT_FALSE(Tweens::IsTweening(*c));
+}
+
 TEST_F(TweenTimingTest, KillByTargetAndById) {
   core::Node* a = core::CreateNode("a");
   core::Node* b = core::CreateNode("b");

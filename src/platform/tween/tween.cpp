@@ -111,6 +111,7 @@ Registry::Registry() {
   _slots.emplace_back();  // slot 0 is never used, so a default TweenId never resolves
   _freeSlots.reserve(512);
   _active.reserve(256);
+  _activeTargets.reserve(256);
   _pendingKills.reserve(64);
   // The states of the tweens running at once in a busy run (effects of every hit), ready from the start.
   core::ReserveBlocks(sizeof(TweenerState), 512);
@@ -133,7 +134,9 @@ TweenId Registry::Add(std::unique_ptr<TweenState> state) {
   }
   Slot& slot = _slots[index];
   state->Id = TweenId{index, slot.Generation};
+  state->ActiveIndex = _active.size();
   _active.push_back(state.get());
+  _activeTargets.push_back(state->HasTarget ? state->Target : core::ObjectId{});
   slot.State = std::move(state);
   return slot.State->Id;
 }
@@ -309,7 +312,16 @@ void Registry::Flush() {
     // Compact first, so the list never points at a tween that is about to be deleted.
     if (_activeDirty) {
       _activeDirty = false;
-      std::erase_if(_active, [](const TweenState* t) { return t->Killed || t->Parent != nullptr; });
+      size_t kept = 0;
+      for (size_t i = 0; i < _active.size(); ++i) {
+        TweenState* t = _active[i];
+        if (t->Killed || t->Parent != nullptr) continue;
+        t->ActiveIndex = kept;
+        _activeTargets[kept] = _activeTargets[i];
+        _active[kept++] = t;
+      }
+      _active.resize(kept);
+      _activeTargets.resize(kept);
     }
     if (_pendingKills.empty()) break;
     const size_t n = _pendingKills.size();
@@ -339,9 +351,30 @@ void Registry::Despawn(TweenId id, bool callbacks) {
   _freeSlots.push_back(id.index);
 }
 
+int Registry::KillTarget(core::ObjectId target, bool complete) {
+  Scope scope;
+  int count = 0;
+  for (size_t i = 0, n = _active.size(); i < n; ++i) {
+    if (!(_activeTargets[i] == target)) continue;
+    TweenState* t = _active[i];
+    if (t->Killed || t->Parent || !(t->HasTarget && t->Target == target)) continue;
+    Kill(*t, complete);
+    ++count;
+  }
+  return count;
+}
+
+void Registry::TargetChanged(const TweenState& t) {
+  if (t.ActiveIndex < _active.size() && _active[t.ActiveIndex] == &t)
+    _activeTargets[t.ActiveIndex] = t.HasTarget ? t.Target : core::ObjectId{};
+}
+
 bool Registry::AnyActive(core::ObjectId target) const {
-  for (const TweenState* t : _active)
+  for (size_t i = 0; i < _active.size(); ++i) {
+    if (!(_activeTargets[i] == target)) continue;
+    const TweenState* t = _active[i];
     if (!t->Killed && !t->Parent && t->HasTarget && t->Target == target) return true;
+  }
   return false;
 }
 
@@ -356,6 +389,7 @@ void Registry::Clear() {
   assert(_depth == 0 && "Tweens::Clear must not be called from a tween callback");
   if (_depth != 0) return;
   _active.clear();
+  _activeTargets.clear();
   _pendingKills.clear();
   _activeDirty = false;
   for (size_t i = 1; i < _slots.size(); ++i) {
@@ -461,6 +495,7 @@ void SetTarget(TweenId id, core::ObjectId target) {
   if (TweenState* t = Active(id)) {
     t->HasTarget = !(target == core::ObjectId{});
     t->Target = target;
+    Registry::Instance().TargetChanged(*t);
   }
 }
 void SetCallback(TweenId id, CallbackKind kind, Callback callback) {
@@ -606,8 +641,7 @@ int Tweens::Kill(const core::Object& target, bool complete) {
 }
 
 int Tweens::Kill(core::ObjectId target, bool complete) {
-  return detail::Registry::Instance().KillWhere(
-      [target](const detail::TweenState& t) { return t.HasTarget && t.Target == target; }, complete);
+  return detail::Registry::Instance().KillTarget(target, complete);
 }
 
 int Tweens::KillById(int id, bool complete) {

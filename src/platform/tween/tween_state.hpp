@@ -88,6 +88,8 @@ class TweenState : public core::PooledAllocation {
   /// Grows with every jump, so a callback that jumps the tween ends the outer jump's callbacks.
   uint32_t GotoSerial = 0;
   SequenceState* Parent = nullptr;
+  /// Its place in the registry's list of top-level tweens while it is there.
+  size_t ActiveIndex = 0;
 };
 
 /// One tweened value: plain interpolation, rotation or a path of waypoints (shakes and punches).
@@ -195,6 +197,10 @@ class Registry {
   void Nest(TweenState& t, SequenceState& parent);
   template <class Pred>
   int KillWhere(Pred pred, bool complete);
+  /// KillWhere for the tweens of `target`, found from a list of targets rather than every tween's state.
+  int KillTarget(core::ObjectId target, bool complete);
+  /// Call after a tween's target changed.
+  void TargetChanged(const TweenState& t);
   bool AnyActive(core::ObjectId target) const;
   int ActiveCount() const;
   void Clear();
@@ -225,6 +231,9 @@ class Registry {
   std::vector<Slot> _slots;
   std::vector<uint32_t> _freeSlots;
   std::vector<TweenState*> _active;
+  /// Beside each of _active: its target (an empty id for none), so that killing a node's tweens reads a
+  /// short list instead of every tween.
+  std::vector<core::ObjectId> _activeTargets;
   std::vector<TweenId> _pendingKills;
   int _depth = 0;
   bool _flushing = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/canvas_kind.hpp"
 #include "platform/ui/canvas_pass.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/screen.hpp"
@@ -41,19 +42,19 @@ Vec2 Canvas::ScreenToDesign(Vec2 pixels) {
 
 bool Canvas::IsRootCanvas() const {
   for (core::Node* n = GetNode()->Parent(); n; n = n->Parent())
-    if (n->GetComponent<Canvas>()) return false;
+    if (FirstOfKind<Canvas>(*n, CanvasKind::Canvas)) return false;
   return true;
 }
 
 Canvas* Canvas::RootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
   for (core::Node* n = GetNode()->Parent(); n; n = n->Parent())
-    if (Canvas* c = n->GetComponent<Canvas>()) root = c;
+    if (Canvas* c = FirstOfKind<Canvas>(*n, CanvasKind::Canvas)) root = c;
   return root;
 }
 
 RectTransform* Canvas::Rect() const {
-  return GetNode()->GetComponent<RectTransform>();
+  return FirstOfKind<RectTransform>(*GetNode(), CanvasKind::Rect);
 }
 
 void Canvas::OnCreate() {

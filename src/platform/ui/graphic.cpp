@@ -2,6 +2,7 @@
 
 #include "platform/math/mathf.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_kind.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace kelvorin::platform::ui {
@@ -14,7 +15,7 @@ void Graphic::OnCreate() {
 }
 
 RectTransform* Graphic::Rect() const {
-  return GetNode()->GetComponent<RectTransform>();
+  return FirstOfKind<RectTransform>(*GetNode(), CanvasKind::Rect);
 }
 
 bool Graphic::HitTest(Vec3 world) const {

@@ -5,6 +5,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/math/mathf.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_kind.hpp"
 
 namespace kelvorin::platform::ui {
 
@@ -30,7 +31,7 @@ RectTransform* RectTransform::ParentRect() const {
   if (cached && cached->GetNode() == parent) return cached;
   // A root canvas is the top of its interface tree even if it sits under other nodes.
   if (Canvas* canvas = _canvas.Get(); canvas && canvas->IsRootCanvas()) return nullptr;
-  RectTransform* found = parent->GetComponent<RectTransform>();
+  RectTransform* found = FirstOfKind<RectTransform>(*parent, CanvasKind::Rect);
   _parentRect = found;
   return found;
 }
@@ -79,7 +80,7 @@ void RectTransform::SyncBelow(const RectTransform* parentSynced) const {
   if (!(oldSize == _size)) {
     // Children anchored to this rectangle move and resize with it now, not on their next read.
     for (size_t i = 0; i < node->ChildCount(); ++i)
-      if (RectTransform* child = node->Child(i)->GetComponent<RectTransform>()) child->Sync();
+      if (RectTransform* child = FirstOfKind<RectTransform>(*node->Child(i), CanvasKind::Rect)) child->Sync();
   }
 }
 
