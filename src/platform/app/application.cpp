@@ -190,13 +190,21 @@ bool Application::Start() {
     }
     return false;
   }
-  // Headless runs are silent unless a driver is asked for (the disk driver records a run's mix).
-  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); _options.Headless && (!driver || !*driver))
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  audio::Audio::Open();
+  WriteTiming("screen-open", "");
   // Game controllers are optional: without the subsystem or a pad, the game plays as it would anyway.
   if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     log::Info(std::string("No game controller support: ") + SDL_GetError());
+  // Headless runs are silent unless a driver is asked for (the disk driver records a run's mix), and
+  // open it at once. A window's sound device opens on a thread of its own while the first frames are
+  // drawn; SDL's other parts are all started by now, as its start-up must not run on two threads at once.
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); _options.Headless && (!driver || !*driver))
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (_window) {
+    audio::Audio::BeginOpen();
+    _timingAudio = _timing != nullptr;
+  } else {
+    WriteTiming("audio-open", audio::Audio::Open() ? "sound" : "silent");
+  }
   InstallHooks();
   RegisterNodeStateProviders();
   StateProviders::Register("app.frame", [] { return Json(time::Time::frameCount()); });
@@ -238,6 +246,7 @@ bool Application::Start() {
   if (_recorder) StartRecording();
 
   for (auto& callback : _startCallbacks) callback();
+  WriteTiming("game-installed", "");
   return true;
 }
 
@@ -508,6 +517,11 @@ bool Application::FramesStopped() const {
 }
 
 void Application::EndFrameHook() {
+  audio::Audio::SettleWhenReady();
+  if (_timingAudio && !audio::Audio::IsOpening()) {
+    _timingAudio = false;
+    WriteTiming("audio-open", audio::Audio::IsOpen() ? "sound" : "silent");
+  }
   if (_pauseSent && _pauseWanted) _lastFrameAfterPauseRan = true;
   const bool wanted = _pauseWanted || _gamePauseWanted;
   if (wanted == _pauseSent) return;

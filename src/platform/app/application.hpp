@@ -123,9 +123,10 @@ class Application {
   void RunOneFrame(float delta);
   bool RunIsOver() const;
   void RenderHook();
-  /// Start-up timing for measurements: with KELVORIN_TIMING=FILE, lines "start", "first-frame",
-  /// "stage-request NAME" and "stage-frame NAME" (the first frame drawn of that stage), each with the
-  /// monotonic clock in microseconds, are appended to FILE.
+  /// Start-up timing for measurements: with KELVORIN_TIMING=FILE, lines "start", "screen-open",
+  /// "audio-open sound|silent" (a window's: at the end of the frame that found the device open),
+  /// "game-installed", "first-frame", "stage-request NAME" and "stage-frame NAME" (the first frame drawn
+  /// of that stage), each with the monotonic clock in microseconds, are appended to FILE.
   void StartTiming();
   void WriteTiming(const char* what, std::string_view detail);
   void NoteRenderedFrame();
@@ -153,6 +154,8 @@ class Application {
   bool _window = false;
   std::FILE* _timing = nullptr;
   bool _timingFirstFrame = false;
+  // A window's sound device still opening: its line is written once it has.
+  bool _timingAudio = false;
   std::string _timingStage;
 
   // Application events.

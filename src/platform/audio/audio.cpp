@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_internal.hpp"
@@ -44,8 +45,47 @@ struct SharedStats {
   }
 };
 
+// What opening the device found: on the opening thread only SDL and the mixer are touched; the rest of
+// the opening, its log lines included, happens on the main thread.
+struct DeviceResult {
+  bool opened = false;
+  std::string error;
+};
+
+// Opening the device can take a tenth of a second or more (a sound server to reach, or no sound card at
+// all, where SDL's device watch is stopped again), so a window opens it on a thread of its own while the
+// first frames are drawn. Nothing else calls into SDL's audio or the mixer until it has finished: every
+// entry point below settles it first.
+// The thread is one of SDL's, which frees what SDL keeps for the thread (its error text) when it ends.
+struct PendingOpen {
+  SDL_Thread* worker = nullptr;
+  std::atomic<bool> done{false};
+  DeviceResult device;
+  void Join() {
+    if (worker) SDL_WaitThread(worker, nullptr);
+    worker = nullptr;
+  }
+  ~PendingOpen() { Join(); }
+};
+
+void OpenDevice(DeviceResult& result) {
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    result.error = SDL_GetError();
+    return;
+  }
+  // Floating point, so that channels add up without clipping before the limiter sees them.
+  if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
+    result.error = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  result.opened = true;
+}
+
 struct MixerState {
   bool open = false;
+  // The device opening on its own thread (Audio::BeginOpen), until settled.
+  std::unique_ptr<PendingOpen> opening;
   bool paused = false;
   float master = 1.f;
   uint32_t generation = 0;
@@ -101,6 +141,36 @@ void LimitMix(void*, Uint8* stream, int bytes) {
   RaiseTo(m.stats.peakAfter, PeakOf(samples, count));
 }
 
+// The main thread's part of opening, once the device is open (or could not be).
+bool FinishOpen(const DeviceResult& device) {
+  MixerState& m = M();
+  if (!device.opened) {
+    log::AlertOnce("audio-open", "No audio device, sounds are silent: " + device.error);
+    return false;
+  }
+  Mix_AllocateChannels(Audio::ChannelCount);
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  m.stats.Reset();
+  m.merged = 0;
+  m.recent.fill({});
+  if (format == AUDIO_F32SYS && channels > 0) {
+    m.mixChannels = channels;
+    m.limiter = std::make_unique<Limiter>(frequency, channels, Audio::Ceiling);
+    Mix_SetPostMix(LimitMix, nullptr);
+  } else {
+    log::Warning("Audio: the mixer is not in floating point; loud moments may clip");
+  }
+  log::Info("Audio: " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels, " +
+            std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "no driver"));
+  m.owners.fill({});
+  m.generation = ++m.generations;
+  m.open = true;
+  if (m.paused) Mix_Pause(-1);
+  return true;
+}
+
 }  // namespace
 
 namespace mixer {
@@ -125,42 +195,53 @@ int MixVolume(float gain) {
 }  // namespace mixer
 
 bool Audio::Open() {
+  Settle();
   MixerState& m = M();
   if (m.open) return true;
-  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::AlertOnce("audio-open", std::string("No audio device, sounds are silent: ") + SDL_GetError());
-    return false;
+  DeviceResult device;
+  OpenDevice(device);
+  return FinishOpen(device);
+}
+
+void Audio::BeginOpen() {
+  MixerState& m = M();
+  if (m.open || m.opening) return;
+  auto pending = std::make_unique<PendingOpen>();
+  pending->worker = SDL_CreateThread(
+      [](void* data) {
+        auto* opening = static_cast<PendingOpen*>(data);
+        OpenDevice(opening->device);
+        opening->done.store(true, std::memory_order_release);
+        return 0;
+      },
+      "kelvorin-audio-open", pending.get());
+  if (!pending->worker) {
+    // No thread to spare: open it here and now.
+    Open();
+    return;
   }
-  // Floating point, so that channels add up without clipping before the limiter sees them.
-  if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
-    log::AlertOnce("audio-open", std::string("No audio device, sounds are silent: ") + Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  Mix_AllocateChannels(ChannelCount);
-  int frequency = 0, channels = 0;
-  Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  m.stats.Reset();
-  m.merged = 0;
-  m.recent.fill({});
-  if (format == AUDIO_F32SYS && channels > 0) {
-    m.mixChannels = channels;
-    m.limiter = std::make_unique<Limiter>(frequency, channels, Ceiling);
-    Mix_SetPostMix(LimitMix, nullptr);
-  } else {
-    log::Warning("Audio: the mixer is not in floating point; loud moments may clip");
-  }
-  log::Info("Audio: " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels, " +
-            std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "no driver"));
-  m.owners.fill({});
-  m.generation = ++m.generations;
-  m.open = true;
-  if (m.paused) Mix_Pause(-1);
-  return true;
+  m.opening = std::move(pending);
+}
+
+bool Audio::IsOpening() {
+  return M().opening != nullptr;
+}
+
+void Audio::SettleWhenReady() {
+  MixerState& m = M();
+  if (m.opening && m.opening->done.load(std::memory_order_acquire)) Settle();
+}
+
+void Audio::Settle() {
+  MixerState& m = M();
+  if (!m.opening) return;
+  std::unique_ptr<PendingOpen> pending = std::move(m.opening);
+  pending->Join();
+  FinishOpen(pending->device);
 }
 
 void Audio::Close() {
+  Settle();
   MixerState& m = M();
   if (!m.open) return;
   Mix_HaltChannel(-1);
@@ -183,10 +264,12 @@ void Audio::Close() {
 }
 
 bool Audio::IsOpen() {
+  Settle();
   return M().open;
 }
 
 void Audio::SetMasterVolume(float volume) {
+  // No channel plays before the mixer opens: an opening under way need not be waited for.
   MixerState& m = M();
   m.master = Mathf::Clamp01(volume);
   if (!m.open) return;
@@ -216,11 +299,13 @@ bool Audio::IsPaused() {
 }
 
 int Audio::ChannelVolume(int channel) {
+  Settle();
   if (!M().open || channel < 0 || channel >= ChannelCount) return -1;
   return Mix_Volume(channel, -1);
 }
 
 int Audio::ChannelCountInUse() {
+  Settle();
   return M().open ? Mix_Playing(-1) : 0;
 }
 
@@ -292,6 +377,7 @@ void AudioSource::StartVoice(const AudioClip* clip, bool loop, float scale, bool
               "A sound was played on a disabled or inactive audio source");
     return;
   }
+  Audio::Settle();
   DropFinished();
   MixerState& m = M();
   if (!main && !loop) {

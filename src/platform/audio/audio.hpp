@@ -35,6 +35,16 @@ class Audio {
   /// Opens the mixer (SDL_AUDIODRIVER=dummy in headless runs and tests). Returns false and logs once when
   /// it cannot; audio is then a silent no-op.
   static bool Open();
+  /// Starts opening the mixer on a thread of its own and returns at once (a window's start, where the
+  /// device can take a tenth of a second or more to answer). Any sound started, and every call below
+  /// but SetMasterVolume, SetPaused and the statistics, first waits for the opening to finish.
+  static void BeginOpen();
+  /// Whether an opening that BeginOpen started has not been settled yet.
+  static bool IsOpening();
+  /// Finishes an opening whose thread is done, without waiting (called once a frame).
+  static void SettleWhenReady();
+  /// Waits for an opening that BeginOpen started and finishes it on this thread.
+  static void Settle();
   static void Close();
   static bool IsOpen();
   /// Multiplies every source's volume (0–1).

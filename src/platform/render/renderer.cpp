@@ -42,6 +42,16 @@ bool RasterisesInSoftware(const SDL_RendererInfo& info) {
   return false;
 }
 
+// Whether this machine has a graphics device a GPU renderer could use (a DRM node, or NVIDIA's own). Without
+// one OpenGL can only rasterise on the processor, and trying it costs a tenth of a second of start-up for a
+// renderer that is put aside anyway. A renderer asked for by SDL_RENDER_DRIVER is tried as before.
+bool MayHaveGpu() {
+  if (const char* driver = SDL_getenv("SDL_RENDER_DRIVER"); driver && *driver) return true;
+  for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/nvidia0"})
+    if (access(node, F_OK) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 namespace native {
@@ -139,7 +149,7 @@ bool Renderer::OpenWindow(const WindowOptions& options) {
   };
   SDL_Window* window = nullptr;
   SDL_Renderer* r = nullptr;
-  if (!options.ForceSoftware) {
+  if (!options.ForceSoftware && MayHaveGpu()) {
     window = makeWindow();
     if (window) {
       r = SDL_CreateRenderer(window, -1,
