@@ -327,11 +327,18 @@ TEST(ArtCacheTest, PicturesComeBackFromDiskAndDamagedFilesAreDrawnAgain) {
   damage([](std::string& b) { b.back() ^= 0x5A; });
   EXPECT_TRUE(samePixels(art_cache::Get("Test/Cached", draw), first));
   EXPECT_EQ(draws, 2) << "a changed pixel fails the checksum";
+  // The same top bit changed in two words that the checksum reads 32 bytes apart (the header is 32 bytes).
+  damage([](std::string& b) {
+    b[32 + 7] ^= '\x80';
+    b[64 + 7] ^= '\x80';
+  });
+  EXPECT_TRUE(samePixels(art_cache::Get("Test/Cached", draw), first));
+  EXPECT_EQ(draws, 3) << "changes that a plain multiply would let cancel out fail the checksum";
   damage([](std::string& b) { b.resize(b.size() / 2); });
   EXPECT_TRUE(samePixels(art_cache::Get("Test/Cached", draw), first));
-  EXPECT_EQ(draws, 3) << "a cut file is drawn again";
+  EXPECT_EQ(draws, 4) << "a cut file is drawn again";
   EXPECT_TRUE(samePixels(art_cache::Get("Test/Cached", draw), first));
-  EXPECT_EQ(draws, 3) << "and replaced";
+  EXPECT_EQ(draws, 4) << "and replaced";
 
   // What is planted under a cache file's name is neither read, written through nor waited on: the picture
   // is drawn again and a file of the cache's own takes the name.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -22,7 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kMagic[4] = {'K', 'V', 'A', 'C'};
-constexpr uint32_t kFormat = 1;
+// 2: the pixels' checksum runs over 64-bit words (1 ran byte by byte).
+constexpr uint32_t kFormat = 2;
 
 struct Header {
   char magic[4];
@@ -37,6 +39,26 @@ uint64_t Fnv(const void* data, size_t size, uint64_t h = 1469598103934665603ull)
   const auto* p = static_cast<const unsigned char*>(data);
   for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
   return h;
+}
+
+// The pixels' checksum: four interleaved lanes over 64-bit words, each step turned so that every bit of a
+// word reaches the others. A picture of some megabytes is checked in a fraction of a millisecond (byte by
+// byte, the checksum of the menu's backdrop alone took some 8 ms of every start).
+uint64_t Checksum(const void* data, size_t size) {
+  constexpr uint64_t kPrime = 1099511628211ull;
+  const auto* p = static_cast<const unsigned char*>(data);
+  uint64_t lanes[4] = {1469598103934665603ull, 0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full,
+                       0x165667B19E3779F9ull};
+  size_t i = 0;
+  for (; i + sizeof lanes <= size; i += sizeof lanes)
+    for (size_t l = 0; l < 4; ++l) {
+      uint64_t word = 0;
+      std::memcpy(&word, p + i + l * sizeof word, sizeof word);
+      lanes[l] = std::rotl((lanes[l] ^ word) * kPrime, 29);
+    }
+  uint64_t h = Fnv(p + i, size - i, lanes[0]);
+  for (size_t l = 1; l < 4; ++l) h = std::rotl((h ^ lanes[l]) * kPrime, 29);
+  return h ^ (uint64_t)size;
 }
 
 // The running program's build: its file's size and modification time. 0 when unknown (no cache).
@@ -132,7 +154,7 @@ bool Read(const fs::path& file, Image& out) {
   Image img((int)h.width, (int)h.height);
   std::span<Rgba8> px = img.Pixels();
   if (!ReadAll(fd, px.data(), bytes)) return false;
-  if (Fnv(px.data(), bytes) != h.checksum) return false;
+  if (Checksum(px.data(), bytes) != h.checksum) return false;
   out = std::move(img);
   return true;
 }
@@ -145,7 +167,7 @@ void Write(const fs::path& file, const Image& img) {
   h.width = (uint32_t)img.Width();
   h.height = (uint32_t)img.Height();
   std::span<const Rgba8> px = img.Pixels();
-  h.checksum = Fnv(px.data(), px.size() * sizeof(Rgba8));
+  h.checksum = Checksum(px.data(), px.size() * sizeof(Rgba8));
   // A name of its own, created exclusively: never an existing file, nor one a planted link points at.
   static uint32_t counter = 0;
   uint32_t salt = 0;
