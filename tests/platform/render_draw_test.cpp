@@ -198,14 +198,18 @@ TEST_F(RenderTest, SpritesAndTextDrawTheSamePixelsOnEveryPath) {
     text->GetNode()->SetPosition({-1.f + (float)i, 1.5f - 0.7f * (float)i, 0.f});
   }
   Render();  // filtered copies made
-  Image wide = Render();
   SoftCanvas::SetVectorPaths(false);
   Image plain = Render();
   SoftCanvas::SetVectorPaths(true);
-  int differing = 0;
-  for (int y = 0; y < plain.Height(); ++y)
-    for (int x = 0; x < plain.Width(); ++x) differing += plain.At(x, y) == wide.At(x, y) ? 0 : 1;
-  EXPECT_EQ(differing, 0);
+  for (int width : {4, 8, 16}) {  // the widest the processor has of these, up to `width` pixels at a time
+    SoftCanvas::LimitVectorWidth(width);
+    Image wide = Render();
+    int differing = 0;
+    for (int y = 0; y < plain.Height(); ++y)
+      for (int x = 0; x < plain.Width(); ++x) differing += plain.At(x, y) == wide.At(x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0) << width << " pixels at a time";
+  }
+  SoftCanvas::LimitVectorWidth(16);
 }
 
 // A turned picture is sampled only around the disc its ink lies in: the same ink with one faint pixel in a

@@ -226,31 +226,159 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
   }
 }
 
+// GCC 12's AVX-512 shifts, unpacks and broadcasts start their result from an undefined vector, which it then
+// reports as maybe used uninitialised; every lane is written.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Sixteen pixels at a time (AVX-512), for the part of a row where every tap lies inside the region, in whole
+// groups: the same loads and arithmetic as the eight-pixel path, twice as wide.
+#define KELVORIN_AVX512_TARGET "avx512f,avx512bw,avx512vl,avx2"
+
+__attribute__((target(KELVORIN_AVX512_TARGET))) inline __m512i Lerp7x32(__m512i a, __m512i b, __m512i f) {
+  return _mm512_add_epi16(a, _mm512_srai_epi16(_mm512_mullo_epi16(_mm512_sub_epi16(b, a), f), 7));
+}
+
+__attribute__((target(KELVORIN_AVX512_TARGET))) inline __m512i Div255x32(__m512i v) {
+  v = _mm512_add_epi16(v, _mm512_set1_epi16(128));
+  return _mm512_srli_epi16(_mm512_add_epi16(v, _mm512_srli_epi16(v, 8)), 8);
+}
+
+inline __m128i Pairs2(const int* from, const int* at, int a, int b) {
+  __m128d lo = _mm_castsi128_pd(_mm_loadl_epi64((const __m128i*)(from + at[a])));
+  return _mm_castpd_si128(_mm_loadh_pd(lo, (const double*)(from + at[b])));
+}
+
+// The neighbour pairs of the lanes a, a + 1 | a + 4, a + 5 | a + 8, a + 9 | a + 12, a + 13.
+__attribute__((target(KELVORIN_AVX512_TARGET))) inline __m512 Pairs16(const int* from, const int* at, int a) {
+  __m512i z = _mm512_castsi128_si512(Pairs2(from, at, a, a + 1));
+  z = _mm512_inserti32x4(z, Pairs2(from, at, a + 4, a + 5), 1);
+  z = _mm512_inserti32x4(z, Pairs2(from, at, a + 8, a + 9), 2);
+  return _mm512_castsi512_ps(_mm512_inserti32x4(z, Pairs2(from, at, a + 12, a + 13), 3));
+}
+
+__attribute__((target(KELVORIN_AVX512_TARGET))) void InsideAvx512(uint32_t* dst, int tx, int groups,
+                                                                  int64_t u, int64_t v, const Source& s,
+                                                                  int64_t du, int64_t dv, Tint tint) {
+  const bool identity = tint.Identity();
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m512i stride = _mm512_set1_epi32(s.stride);
+  const __m512i seven = _mm512_set1_epi32(127);
+  const __m512i tint16 =
+      _mm512_broadcast_i32x4(_mm_setr_epi16((short)tint.b, (short)tint.g, (short)tint.r, (short)tint.a,
+                                            (short)tint.b, (short)tint.g, (short)tint.r, (short)tint.a));
+  const __m512i ones = _mm512_set1_epi16(255);
+  const __m512i alphaMask = _mm512_set1_epi32((int)0xFF000000u);
+  __m512i uu =
+      _mm512_add_epi32(_mm512_set1_epi32((int)u), _mm512_mullo_epi32(lanes, _mm512_set1_epi32((int)du)));
+  __m512i vv =
+      _mm512_add_epi32(_mm512_set1_epi32((int)v), _mm512_mullo_epi32(lanes, _mm512_set1_epi32((int)dv)));
+  const __m512i stepU = _mm512_set1_epi32((int)(16 * du)), stepV = _mm512_set1_epi32((int)(16 * dv));
+  const int* base = (const int*)s.base;
+  const int* below = base + s.stride;
+  for (int g = 0; g < groups;
+       ++g, tx += 16, uu = _mm512_add_epi32(uu, stepU), vv = _mm512_add_epi32(vv, stepV)) {
+    __m512i idx =
+        _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(vv, 16), stride), _mm512_srai_epi32(uu, 16));
+    alignas(64) int at[16];
+    _mm512_store_si512((__m512i*)at, idx);
+    __m512 topA = Pairs16(base, at, 0), topB = Pairs16(base, at, 2);
+    __m512 botA = Pairs16(below, at, 0), botB = Pairs16(below, at, 2);
+    __m512i p00 = _mm512_castps_si512(_mm512_shuffle_ps(topA, topB, _MM_SHUFFLE(2, 0, 2, 0)));
+    __m512i p10 = _mm512_castps_si512(_mm512_shuffle_ps(topA, topB, _MM_SHUFFLE(3, 1, 3, 1)));
+    __m512i p01 = _mm512_castps_si512(_mm512_shuffle_ps(botA, botB, _MM_SHUFFLE(2, 0, 2, 0)));
+    __m512i p11 = _mm512_castps_si512(_mm512_shuffle_ps(botA, botB, _MM_SHUFFLE(3, 1, 3, 1)));
+    __m512i any =
+        _mm512_and_si512(_mm512_or_si512(_mm512_or_si512(p00, p10), _mm512_or_si512(p01, p11)), alphaMask);
+    if (_mm512_test_epi32_mask(any, any) == 0) continue;  // a transparent margin
+    __m512i fx = _mm512_and_si512(_mm512_srli_epi32(uu, 9), seven);
+    __m512i fy = _mm512_and_si512(_mm512_srli_epi32(vv, 9), seven);
+    fx = _mm512_or_si512(fx, _mm512_slli_epi32(fx, 16));
+    fy = _mm512_or_si512(fy, _mm512_slli_epi32(fy, 16));
+    __m512i fxLo = _mm512_unpacklo_epi32(fx, fx), fxHi = _mm512_unpackhi_epi32(fx, fx);
+    __m512i fyLo = _mm512_unpacklo_epi32(fy, fy), fyHi = _mm512_unpackhi_epi32(fy, fy);
+    __m512i lo =
+        Lerp7x32(Lerp7x32(_mm512_unpacklo_epi8(p00, zero), _mm512_unpacklo_epi8(p10, zero), fxLo),
+                 Lerp7x32(_mm512_unpacklo_epi8(p01, zero), _mm512_unpacklo_epi8(p11, zero), fxLo), fyLo);
+    __m512i hi =
+        Lerp7x32(Lerp7x32(_mm512_unpackhi_epi8(p00, zero), _mm512_unpackhi_epi8(p10, zero), fxHi),
+                 Lerp7x32(_mm512_unpackhi_epi8(p01, zero), _mm512_unpackhi_epi8(p11, zero), fxHi), fyHi);
+    if (!identity) {
+      lo = Div255x32(_mm512_mullo_epi16(lo, tint16));
+      hi = Div255x32(_mm512_mullo_epi16(hi, tint16));
+    }
+    __m512i c = _mm512_packus_epi16(lo, hi);
+    __m512i a = _mm512_and_si512(c, alphaMask);
+    const __mmask16 visible = _mm512_test_epi32_mask(a, a);
+    if (visible == 0) continue;
+    uint32_t* out = dst + tx;
+    if (_mm512_cmpeq_epi32_mask(a, alphaMask) == 0xFFFF) {
+      _mm512_storeu_si512(out, c);
+      continue;
+    }
+    __m512i d = _mm512_loadu_si512(out);
+    __m512i sLo = _mm512_unpacklo_epi8(c, zero), sHi = _mm512_unpackhi_epi8(c, zero);
+    __m512i aLo = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sLo, 0xFF), 0xFF);
+    __m512i aHi = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sHi, 0xFF), 0xFF);
+    __m512i dLo = Div255x32(_mm512_mullo_epi16(_mm512_unpacklo_epi8(d, zero), _mm512_sub_epi16(ones, aLo)));
+    __m512i dHi = Div255x32(_mm512_mullo_epi16(_mm512_unpackhi_epi8(d, zero), _mm512_sub_epi16(ones, aHi)));
+    __m512i blended = _mm512_adds_epu8(c, _mm512_packus_epi16(dLo, dHi));
+    // Fully transparent results leave the target as it is.
+    _mm512_mask_storeu_epi32(out, visible, blended);
+  }
+}
+
+#pragma GCC diagnostic pop
+
+// A row with the sixteen-pixel groups where they fit, the eight-pixel path before and after them.
+__attribute__((target(KELVORIN_AVX512_TARGET))) void RowAvx512(const Row& r, const Source& s, int64_t du,
+                                                               int64_t dv, Tint tint) {
+  int64_t in0 = 0, in1 = r.tx1 - r.tx0;
+  LimitSteps(r.u, du, 0, (int64_t)(s.width - 1) << 16, in0, in1);
+  LimitSteps(r.v, dv, 0, (int64_t)(s.height - 1) << 16, in0, in1);
+  const int64_t groups = in1 > in0 ? (in1 - in0) / 16 : 0;
+  if (groups == 0) {
+    RowAvx2(r, s, du, dv, tint);
+    return;
+  }
+  const int from = r.tx0 + (int)in0, to = from + (int)groups * 16;
+  if (from > r.tx0) RowAvx2({r.dst, r.tx0, from, r.u, r.v}, s, du, dv, tint);
+  InsideAvx512(r.dst, from, (int)groups, r.u + in0 * du, r.v + in0 * dv, s, du, dv, tint);
+  const int64_t done = to - r.tx0;
+  if (to < r.tx1) RowAvx2({r.dst, to, r.tx1, r.u + done * du, r.v + done * dv}, s, du, dv, tint);
+}
 #endif
 
 bool g_vectorPaths = true;
+int g_widestPaths = 16;  // pixels at a time
 
 // The interval of x (a real) where lo < a + x·d < hi, intersected into [x0, x1].
-inline void LimitSpan(double a, double d, double lo, double hi, double& x0, double& x1) {
+// `inv` is 1 / d, worked out once for every row.
+inline void LimitSpan(double a, double d, double inv, double lo, double hi, double& x0, double& x1) {
   if (std::fabs(d) < 1e-12) {
     if (a <= lo || a >= hi) x1 = x0 - 1.0;
     return;
   }
-  double p = (lo - a) / d, q = (hi - a) / d;
+  double p = (lo - a) * inv, q = (hi - a) * inv;
   if (p > q) std::swap(p, q);
   x0 = std::max(x0, p);
   x1 = std::min(x1, q);
 }
 
 inline int64_t Fixed(double v) {
-  return (int64_t)Mathf::SaturateToInt64(std::nearbyint(v * 65536.0));
+  const double x = v * 65536.0;
+  // Rounded to the nearest, ties to even, as nearbyint does in the default rounding mode: below 2^51 adding
+  // and taking away 1.5 · 2^52 leaves the integer nearest (without a call, as this runs for every row).
+  if (std::fabs(x) < 2251799813685248.0) return (int64_t)((x + 6755399441055744.0) - 6755399441055744.0);
+  return (int64_t)Mathf::SaturateToInt64(std::nearbyint(x));
 }
 
 // The interval of x (a real) where the point (u, v) + x·(du, dv) lies within `radius` of (cu, cv),
 // intersected into [x0, x1] (empty: x1 < x0).
 inline void LimitToDisc(double u, double v, double du, double dv, double cu, double cv, double radius,
                         double& x0, double& x1) {
-  const double a = du * du + dv * dv;
+  const double a = du * du + dv * dv, inv = 1.0 / a;
   const double pu = u - cu, pv = v - cv;
   if (a < 1e-18) {
     if (pu * pu + pv * pv > radius * radius) x1 = x0 - 1.0;
@@ -263,8 +391,8 @@ inline void LimitToDisc(double u, double v, double du, double dv, double cu, dou
     return;
   }
   const double root = std::sqrt(disc);
-  x0 = std::max(x0, (-b - root) / a);
-  x1 = std::min(x1, (-b + root) / a);
+  x0 = std::max(x0, (-b - root) * inv);
+  x1 = std::min(x1, (-b + root) * inv);
 }
 
 }  // namespace
@@ -275,10 +403,20 @@ bool VectorPaths() {
   return g_vectorPaths;
 }
 
+bool Avx512Paths() {
+#if defined(KELVORIN_AFFINE_AVX2)
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl");
+  return g_vectorPaths && g_widestPaths >= 16 && has;
+#else
+  return false;
+#endif
+}
+
 bool Avx2Paths() {
 #if defined(KELVORIN_AFFINE_AVX2)
   static const bool has = __builtin_cpu_supports("avx2");
-  return g_vectorPaths && has;
+  return g_vectorPaths && g_widestPaths >= 8 && has;
 #else
   return false;
 #endif
@@ -288,6 +426,10 @@ bool Avx2Paths() {
 
 void SoftCanvas::SetVectorPaths(bool allowed) {
   g_vectorPaths = allowed;
+}
+
+void SoftCanvas::LimitVectorWidth(int pixels) {
+  g_widestPaths = pixels;
 }
 
 void SoftCanvas::BlitAffine(const SoftImage& img, PixelRect src, const AffineMap& map, IntRect bounds,
@@ -300,13 +442,14 @@ void SoftCanvas::BlitAffine(const SoftImage& img, PixelRect src, const AffineMap
   // Sample positions relative to the centre of the region's first pixel.
   const double ox = map.originX - (double)src.x - 0.5, oy = map.originY - (double)src.y - 0.5;
   const int64_t du = Fixed(map.dxX), dv = Fixed(map.dxY);
+  const double invX = 1.0 / map.dxX, invY = 1.0 / map.dxY;
   // A whole picture whose ink lies within a disc (a ball) is sampled only where bilinear taps can reach the
   // disc: beyond its radius and a margin of two pixels every tap is transparent and nothing would be drawn.
   const bool disc = src.x == 0 && src.y == 0 && src.width == img.Width() && src.height == img.Height();
   const double discU = (double)src.width * 0.5 - 0.5, discV = (double)src.height * 0.5 - 0.5;
   const double discRadius = img.VisibleRadius() + 2.0;
 #if defined(KELVORIN_AFFINE_AVX2)
-  const bool avx2 = soft::Avx2Paths();
+  const bool avx2 = soft::Avx2Paths(), avx512 = soft::Avx512Paths();
 #endif
   for (int ty = by0; ty < by1; ++ty) {
     double y = (double)ty + 0.5;
@@ -314,8 +457,8 @@ void SoftCanvas::BlitAffine(const SoftImage& img, PixelRect src, const AffineMap
     // region, where bilinear taps can reach it.
     double u0 = ox + 0.5 * map.dxX + y * map.dyX, v0 = oy + 0.5 * map.dxY + y * map.dyY;
     double lo = (double)bx0, hi = (double)(bx1 - 1);
-    LimitSpan(u0, map.dxX, -1.0, (double)src.width, lo, hi);
-    LimitSpan(v0, map.dxY, -1.0, (double)src.height, lo, hi);
+    LimitSpan(u0, map.dxX, invX, -1.0, (double)src.width, lo, hi);
+    LimitSpan(v0, map.dxY, invY, -1.0, (double)src.height, lo, hi);
     if (hi < lo) continue;
     // lo and hi lie within [bx0, bx1 - 1] here.
     int tx0 = std::max(bx0, Mathf::SaturateToInt(std::floor(lo))),
@@ -336,6 +479,10 @@ void SoftCanvas::BlitAffine(const SoftImage& img, PixelRect src, const AffineMap
     }
     Row row{_pixels + (size_t)ty * (size_t)_pitch, tx0, tx1, u, v};
 #if defined(KELVORIN_AFFINE_AVX2)
+    if (avx512) {
+      RowAvx512(row, source, du, dv, tint);
+      continue;
+    }
     if (avx2) {
       RowAvx2(row, source, du, dv, tint);
       continue;

@@ -89,6 +89,10 @@ class SoftCanvas {
   /// Whether the blits may use the processor's vector instructions (four or, with AVX2, eight pixels at a
   /// time); off, every blit takes its plain path, which draws exactly the same pixels (tests compare them).
   static void SetVectorPaths(bool allowed);
+  /// The widest vector paths allowed, in pixels at a time (4 with SSE2, 8 with AVX2, 16 with AVX-512; 16,
+  /// the widest, by default), so that each can be compared with the plain path on a processor that has a
+  /// wider one.
+  static void LimitVectorWidth(int pixels);
   /// As Blit for a whole image, but only pixels whose direction from `centre` (target pixels) lies in the
   /// sweep from `startDeg` over `sweepDeg` (counter-clockwise, y up; negative sweeps run clockwise).
   void BlitRadial(const SoftImage& image, int x, int y, Tint tint, core::Vec2 centre, float startDeg,

@@ -14,6 +14,8 @@ namespace kelvorin::platform::render::soft {
 bool VectorPaths();
 /// Whether the eight-pixel paths may be used: allowed, and the processor has AVX2.
 bool Avx2Paths();
+/// Whether the sixteen-pixel paths may be used: allowed, and the processor has AVX-512 (F, BW and VL).
+bool Avx512Paths();
 
 /// v / 255 rounded, for v up to 255 · 255.
 inline uint32_t Div255(uint32_t v) {
