@@ -157,9 +157,9 @@ TEST_F(RenderTest, TurnedAndMirroredSpritesMapEveryPixelBack) {
   }
 }
 
-// The vector paths draw exactly what the plain ones do: turned sprites resampled, upright sprites blended and
-// outlined text, with tinted, translucent and opaque pixels, over a background, at edges and inside, in rows
-// of every length (so that a group of eight is cut short).
+// The vector paths draw exactly what the plain ones do: turned sprites resampled, upright sprites blended,
+// outlined text and translucent fills, with tinted, translucent and opaque pixels, over a background, at
+// edges and inside, in rows of every length (so that a group of eight is cut short).
 TEST_F(RenderTest, SpritesAndTextDrawTheSamePixelsOnEveryPath) {
   Sprites::Register("Test/Ring", [] {
     Image img(150, 150);
@@ -197,6 +197,11 @@ TEST_F(RenderTest, SpritesAndTextDrawTheSamePixelsOnEveryPath) {
     text->SortingOrder = 2;
     text->GetNode()->SetPosition({-1.f + (float)i, 1.5f - 0.7f * (float)i, 0.f});
   }
+  const uint32_t fills = Renderer::Instance().AddPass(Renderer::CanvasPass, [] {
+    for (int i = 0; i < 3; ++i)
+      Renderer::Instance().DrawRect({40.f + 7.f * (float)i, 900.f + 60.f * (float)i, 413.f + (float)i, 50.f},
+                                    Color{0.3f, 0.1f * (float)i, 0.9f, 0.3f + 0.2f * (float)i});
+  });
   Render();  // filtered copies made
   SoftCanvas::SetVectorPaths(false);
   Image plain = Render();
@@ -210,6 +215,7 @@ TEST_F(RenderTest, SpritesAndTextDrawTheSamePixelsOnEveryPath) {
     EXPECT_EQ(differing, 0) << width << " pixels at a time";
   }
   SoftCanvas::LimitVectorWidth(16);
+  Renderer::Instance().RemovePass(fills);
 }
 
 // A turned picture is sampled only around the disc its ink lies in: the same ink with one faint pixel in a

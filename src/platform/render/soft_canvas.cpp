@@ -118,17 +118,28 @@ __attribute__((target("avx2"))) int BlendRowAvx2(uint32_t* dst, const uint32_t* 
   return i;
 }
 
+// FillRow's groups of eight, for a translucent colour; returns the pixels done.
+__attribute__((target("avx2"))) int FillRowAvx2(uint32_t* dst, int n, uint32_t s) {
+  const Avx2Consts k = MakeConsts(Tint{});
+  const __m256i sv = _mm256_set1_epi32((int)s);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) Put8(dst + i, sv, k);
+  return i;
+}
+
 // BlitCoverage's groups of eight: each coverage byte spread over a pixel's four channels is a white pixel
 // of that alpha, which the tint modulates. Returns the pixels done.
 __attribute__((target("avx2"))) int CoverageRowAvx2(uint32_t* dst, const uint8_t* row, int n, Tint t) {
   const Avx2Consts k = MakeConsts(t);
-  const __m256i spread = _mm256_set1_epi32(0x01010101);
+  // Byte i of the eight to the four bytes of pixel i (the low half of each lane holds pixels 0–3 and 4–7).
+  const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5,
+                                          5, 6, 6, 6, 6, 7, 7, 7, 7);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t eight;
     std::memcpy(&eight, row + i, 8);
     if (eight == 0) continue;
-    __m256i c = _mm256_mullo_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64((const __m128i*)(row + i))), spread);
+    __m256i c = _mm256_shuffle_epi8(_mm256_set1_epi64x((long long)eight), spread);
     Put8(dst + i, Modulate8(c, k), k);
   }
   return i;
@@ -176,9 +187,13 @@ void FillRow(uint32_t* dst, int n, uint32_t s) {
     return;
   }
   int i = 0;
+#if defined(KELVORIN_CANVAS_AVX2)
+  if (soft::Avx2Paths()) i = FillRowAvx2(dst, n, s);
+#endif
 #if defined(__SSE2__)
+  const bool vectors = soft::VectorPaths();
   __m128i sv = _mm_set1_epi32((int)s);
-  for (; i + 4 <= n; i += 4) {
+  for (; vectors && i + 4 <= n; i += 4) {
     __m128i d = _mm_loadu_si128((const __m128i*)(dst + i));
     _mm_storeu_si128((__m128i*)(dst + i), Over4(sv, d));
   }
