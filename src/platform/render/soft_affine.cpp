@@ -227,9 +227,10 @@ __attribute__((target("avx2"))) void RowAvx2(const Row& r, const Source& s, int6
 }
 
 // GCC 12's AVX-512 shifts, unpacks and broadcasts start their result from an undefined vector, which it then
-// reports as maybe used uninitialised; every lane is written.
+// reports as used uninitialised; every lane is written.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
 // Sixteen pixels at a time (AVX-512), for the part of a row where every tap lies inside the region, in whole
 // groups: the same loads and arithmetic as the eight-pixel path, twice as wide.

@@ -144,6 +144,94 @@ __attribute__((target("avx2"))) int CoverageRowAvx2(uint32_t* dst, const uint8_t
   }
   return i;
 }
+
+// Sixteen pixels at a time (AVX-512), masked at a row's end, with the same arithmetic again.
+// GCC 12's AVX-512 headers start some results from an undefined vector, which it then reports as used
+// uninitialised; every lane is written.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#define KELVORIN_CANVAS_AVX512 "avx512f,avx512bw,avx512vl,avx2"
+
+struct Avx512Consts {
+  __m512i zero, tint16, alphaMask, ones;
+};
+
+__attribute__((target(KELVORIN_CANVAS_AVX512))) inline Avx512Consts MakeConsts512(Tint t) {
+  return {_mm512_setzero_si512(),
+          _mm512_broadcast_i32x4(_mm_setr_epi16((short)t.b, (short)t.g, (short)t.r, (short)t.a, (short)t.b,
+                                                (short)t.g, (short)t.r, (short)t.a)),
+          _mm512_set1_epi32((int)0xFF000000u), _mm512_set1_epi16(255)};
+}
+
+__attribute__((target(KELVORIN_CANVAS_AVX512))) inline __m512i Div255x32(__m512i v) {
+  v = _mm512_add_epi16(v, _mm512_set1_epi16(128));
+  return _mm512_srli_epi16(_mm512_add_epi16(v, _mm512_srli_epi16(v, 8)), 8);
+}
+
+__attribute__((target(KELVORIN_CANVAS_AVX512))) inline __m512i Modulate16(__m512i s, const Avx512Consts& k) {
+  __m512i lo = Div255x32(_mm512_mullo_epi16(_mm512_unpacklo_epi8(s, k.zero), k.tint16));
+  __m512i hi = Div255x32(_mm512_mullo_epi16(_mm512_unpackhi_epi8(s, k.zero), k.tint16));
+  return _mm512_packus_epi16(lo, hi);
+}
+
+// Put8 for the pixels of `live`: transparent ones skipped, the others blended (an opaque one comes out as
+// itself).
+__attribute__((target(KELVORIN_CANVAS_AVX512))) inline void Put16(uint32_t* dst, __m512i s, __mmask16 live,
+                                                                  const Avx512Consts& k) {
+  __m512i a = _mm512_and_si512(s, k.alphaMask);
+  const __mmask16 visible = _mm512_test_epi32_mask(a, a) & live;
+  if (visible == 0) return;
+  if ((_mm512_cmpeq_epi32_mask(a, k.alphaMask) & live) == live) {
+    _mm512_mask_storeu_epi32(dst, live, s);
+    return;
+  }
+  __m512i d = _mm512_maskz_loadu_epi32(visible, dst);
+  __m512i sLo = _mm512_unpacklo_epi8(s, k.zero), sHi = _mm512_unpackhi_epi8(s, k.zero);
+  __m512i aLo = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sLo, 0xFF), 0xFF);
+  __m512i aHi = _mm512_shufflehi_epi16(_mm512_shufflelo_epi16(sHi, 0xFF), 0xFF);
+  __m512i dLo = Div255x32(_mm512_mullo_epi16(_mm512_unpacklo_epi8(d, k.zero), _mm512_sub_epi16(k.ones, aLo)));
+  __m512i dHi = Div255x32(_mm512_mullo_epi16(_mm512_unpackhi_epi8(d, k.zero), _mm512_sub_epi16(k.ones, aHi)));
+  _mm512_mask_storeu_epi32(dst, visible, _mm512_adds_epu8(s, _mm512_packus_epi16(dLo, dHi)));
+}
+
+inline __mmask16 Live16(int left) {
+  return left >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << left) - 1u);
+}
+
+__attribute__((target(KELVORIN_CANVAS_AVX512))) void BlendRowAvx512(uint32_t* dst, const uint32_t* src, int n,
+                                                                    Tint t) {
+  const Avx512Consts k = MakeConsts512(t);
+  const bool identity = t.Identity();
+  for (int i = 0; i < n; i += 16) {
+    const __mmask16 live = Live16(n - i);
+    __m512i s = _mm512_maskz_loadu_epi32(live, src + i);
+    Put16(dst + i, identity ? s : Modulate16(s, k), live, k);
+  }
+}
+
+__attribute__((target(KELVORIN_CANVAS_AVX512))) void FillRowAvx512(uint32_t* dst, int n, uint32_t s) {
+  const Avx512Consts k = MakeConsts512(Tint{});
+  const __m512i sv = _mm512_set1_epi32((int)s);
+  for (int i = 0; i < n; i += 16) Put16(dst + i, sv, Live16(n - i), k);
+}
+
+__attribute__((target(KELVORIN_CANVAS_AVX512))) void CoverageRowAvx512(uint32_t* dst, const uint8_t* row,
+                                                                       int n, Tint t) {
+  const Avx512Consts k = MakeConsts512(t);
+  // Byte i of the sixteen to the four bytes of pixel i (each lane of four pixels picks its own bytes).
+  const __m512i spread = _mm512_set_epi32(
+      0x0F0F0F0F, 0x0E0E0E0E, 0x0D0D0D0D, 0x0C0C0C0C, 0x0B0B0B0B, 0x0A0A0A0A, 0x09090909, 0x08080808,
+      0x07070707, 0x06060606, 0x05050505, 0x04040404, 0x03030303, 0x02020202, 0x01010101, 0x00000000);
+  for (int i = 0; i < n; i += 16) {
+    const __mmask16 live = Live16(n - i);
+    __m128i sixteen = _mm_maskz_loadu_epi8(live, row + i);
+    if (_mm_testz_si128(sixteen, sixteen)) continue;
+    __m512i c = _mm512_shuffle_epi8(_mm512_broadcast_i32x4(sixteen), spread);
+    Put16(dst + i, Modulate16(c, k), live, k);
+  }
+}
+#pragma GCC diagnostic pop
 #endif
 
 // Blends `n` source pixels over `dst`; with an identity tint, runs of opaque pixels are copied and runs of
@@ -152,6 +240,10 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int n, Tint t) {
   int i = 0;
   bool identity = t.Identity();
 #if defined(KELVORIN_CANVAS_AVX2)
+  if (soft::Avx512Paths()) {
+    BlendRowAvx512(dst, src, n, t);
+    return;
+  }
   if (soft::Avx2Paths()) i = BlendRowAvx2(dst, src, n, t);
 #endif
 #if defined(__SSE2__)
@@ -188,6 +280,10 @@ void FillRow(uint32_t* dst, int n, uint32_t s) {
   }
   int i = 0;
 #if defined(KELVORIN_CANVAS_AVX2)
+  if (soft::Avx512Paths()) {
+    FillRowAvx512(dst, n, s);
+    return;
+  }
   if (soft::Avx2Paths()) i = FillRowAvx2(dst, n, s);
 #endif
 #if defined(__SSE2__)
@@ -359,13 +455,17 @@ void SoftCanvas::BlitCoverage(const uint8_t* coverage, int stride, PixelRect src
   if (x1 <= x0) return;
   const bool vectors = soft::VectorPaths();
 #if defined(KELVORIN_CANVAS_AVX2)
-  const bool avx2 = soft::Avx2Paths();
+  const bool avx2 = soft::Avx2Paths(), avx512 = soft::Avx512Paths();
 #endif
   for (int ty = y0; ty < y1; ++ty) {
     const uint8_t* row = coverage + (size_t)(src.y + ty - y) * (size_t)stride + (size_t)(src.x + x0 - x);
     uint32_t* dst = _pixels + (size_t)ty * (size_t)_pitch + (size_t)x0;
     int n = x1 - x0, i = 0;
 #if defined(KELVORIN_CANVAS_AVX2)
+    if (avx512) {
+      CoverageRowAvx512(dst, row, n, tint);
+      continue;
+    }
     if (avx2) i = CoverageRowAvx2(dst, row, n, tint);
 #endif
 #if defined(__SSE2__)
