@@ -59,11 +59,24 @@ class Component : public Object {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  /// `other` is the other side's collider component.
-  virtual void OnTriggerEnter(Component& other) { (void)other; }
-  virtual void OnTriggerStay(Component& other) { (void)other; }
-  virtual void OnTriggerExit(Component& other) { (void)other; }
-  virtual void OnCollisionEnter(const Collision& collision) { (void)collision; }
+  /// `other` is the other side's collider component. The defaults, like the per-frame ones, tell physics
+  /// that this component leaves them empty, so its reports skip it from then on.
+  virtual void OnTriggerEnter(Component& other) {
+    (void)other;
+    _unusedSteps |= TriggerEnterStep;
+  }
+  virtual void OnTriggerStay(Component& other) {
+    (void)other;
+    _unusedSteps |= TriggerStayStep;
+  }
+  virtual void OnTriggerExit(Component& other) {
+    (void)other;
+    _unusedSteps |= TriggerExitStep;
+  }
+  virtual void OnCollisionEnter(const Collision& collision) {
+    (void)collision;
+    _unusedSteps |= CollisionEnterStep;
+  }
   virtual void OnApplicationPause(bool paused) { (void)paused; }
   virtual void OnApplicationQuit() {}
 
@@ -75,6 +88,11 @@ class Component : public Object {
   /// True once Destroy was called on it or its node (it lives until the frame's destroy pass).
   bool IsDestroying() const { return _destroying; }
   bool HasBeenCreated() const { return _created; }
+  /// Whether the contact report `step` (one of the Trigger...Step and CollisionEnterStep bits) is known to
+  /// be left to its empty default.
+  bool LeavesEmpty(uint8_t step) const { return (_unusedSteps & step) != 0; }
+  static constexpr uint8_t TriggerEnterStep = 8, TriggerStayStep = 16, TriggerExitStep = 32,
+                           CollisionEnterStep = 64;
 
  protected:
   Component() = default;
@@ -90,7 +108,8 @@ class Component : public Object {
   bool _enableDelivered = false;
   bool _destroying = false;
   static constexpr uint8_t UpdateStep = 1, LateUpdateStep = 2, FixedUpdateStep = 4;
-  /// Per-frame steps this component's class leaves to the (empty) defaults, found on their first call.
+  /// Per-frame steps and contact reports this component's class leaves to the (empty) defaults, found on
+  /// their first call.
   uint8_t _unusedSteps = 0;
 };
 

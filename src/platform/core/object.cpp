@@ -28,6 +28,7 @@ Object::Object() {
     index = (uint32_t)t.generations.size();
     t.generations.push_back(1);
     t.live.push_back(0);
+    detail::g_liveView = {t.generations.data(), t.live.data(), t.generations.size()};
   }
   t.live[index] = 1;
   _id = ObjectId{index, t.generations[index]};
@@ -38,12 +39,6 @@ Object::~Object() {
   t.live[_id.index] = 0;
   ++t.generations[_id.index];
   t.freeSlots.push_back(_id.index);
-}
-
-bool Object::IsAlive(ObjectId id) {
-  const SlotTable& t = Slots();
-  return id.index != 0 && id.index < t.generations.size() && t.live[id.index] &&
-         t.generations[id.index] == id.generation;
 }
 
 }  // namespace kelvorin::platform::core

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -28,6 +29,23 @@ class Object {
  private:
   ObjectId _id;
 };
+
+namespace detail {
+/// The arrays of the table of live objects as IsAlive reads them, kept up to date by Object as the table
+/// grows, so that the check every handle makes on every read is inlined.
+struct LiveView {
+  const uint32_t* generations = nullptr;
+  const uint8_t* live = nullptr;
+  size_t size = 0;
+};
+inline constinit LiveView g_liveView;
+}  // namespace detail
+
+inline bool Object::IsAlive(ObjectId id) {
+  const detail::LiveView& t = detail::g_liveView;
+  return id.index != 0 && id.index < t.size && t.live[id.index] != 0 &&
+         t.generations[id.index] == id.generation;
+}
 
 /// A weak, generation-checked reference to a node or component. It reads as empty once its object has
 /// been deleted (destroys take effect at the end of the frame's update steps). Safe to keep across

@@ -51,6 +51,9 @@ class Collider2D : public core::Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  /// Physics finds the colliders of a node by this bit (no type tests when a body joins the world).
+  static constexpr uint32_t ColliderKind = 1u << 16;
+  uint32_t KindBits() const override { return ColliderKind; }
 
  protected:
   enum class ShapeKind { Circle, Box };

@@ -129,13 +129,13 @@ void ContactReports::SendTrigger(TriggerKind kind, Collider2D& self, Collider2D&
       core::Component* c = target->ComponentAt(i);
       switch (kind) {
         case TriggerKind::Enter:
-          c->OnTriggerEnter(other);
+          if (!c->LeavesEmpty(core::Component::TriggerEnterStep)) c->OnTriggerEnter(other);
           break;
         case TriggerKind::Stay:
-          c->OnTriggerStay(other);
+          if (!c->LeavesEmpty(core::Component::TriggerStayStep)) c->OnTriggerStay(other);
           break;
         case TriggerKind::Exit:
-          c->OnTriggerExit(other);
+          if (!c->LeavesEmpty(core::Component::TriggerExitStep)) c->OnTriggerExit(other);
           break;
       }
     }
@@ -172,7 +172,8 @@ void ContactReports::SendCollision(uint32_t index) {
     for (core::Node* target : {node, bodyNode != node ? bodyNode : nullptr}) {
       if (!target || !target->ActiveInHierarchy()) continue;
       for (size_t i = 0; i < target->ComponentCount(); ++i)
-        target->ComponentAt(i)->OnCollisionEnter(collision);
+        if (core::Component* c = target->ComponentAt(i); !c->LeavesEmpty(core::Component::CollisionEnterStep))
+          c->OnCollisionEnter(collision);
     }
   }
 }

@@ -290,7 +290,9 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
 void PhysicsWorld::AttachBodyColliders(Node& node, Rigidbody2D& rb) {
   if (!node.ActiveInHierarchy()) return;
   for (size_t i = 0; i < node.ComponentCount(); ++i) {
-    auto* c = dynamic_cast<Collider2D*>(node.ComponentAt(i));
+    core::Component* component = node.ComponentAt(i);
+    auto* c =
+        component->KindBits() & Collider2D::ColliderKind ? static_cast<Collider2D*>(component) : nullptr;
     if (!c || !c->IsActiveAndEnabled() || c->IsDestroying() || c->_owner == rb._state) continue;
     if (!c->_fixture && !c->_awaitingBody) continue;  // not enabled yet: it attaches itself
     if (FindBodyFor(*c, nullptr) != &rb) continue;

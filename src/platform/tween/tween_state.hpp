@@ -111,10 +111,10 @@ class TweenerState final : public TweenState {
   bool Relative = false;
   bool Snapping = false;
   bool StartFixed = false;
-  std::function<Lanes()> Get;
-  std::function<void(const Lanes&)> Set;
-  // The typed accessors behind Get and Set, kept here so that Get and Set capture only this state and
-  // making a tween allocates nothing beyond the (pooled) state itself.
+  /// The value through the typed accessor of its lane count (1 float, 2 Vec2, 3 Vec3, 4 Color).
+  Lanes Get() const;
+  void Set(const Lanes& value) const;
+  // The typed accessors, kept here so that making a tween allocates nothing beyond the (pooled) state itself.
   Getter<float> GetFloat;
   Setter<float> SetFloat;
   Getter<core::Vec2> GetVec2;

@@ -52,8 +52,6 @@ std::unique_ptr<TweenerState> Vec3Tweener(Getter<core::Vec3> getter, Setter<core
   s->LaneCount = 3;
   s->GetVec3 = std::move(getter);
   s->SetVec3 = std::move(setter);
-  s->Get = [t = s.get()] { return ToLanes(t->GetVec3()); };
-  s->Set = [t = s.get()](const Lanes& v) { t->SetVec3(core::Vec3{v[0], v[1], v[2]}); };
   return s;
 }
 
@@ -65,6 +63,36 @@ TweenerState* Tweener(TweenId id) {
 }  // namespace
 
 namespace detail {
+
+Lanes TweenerState::Get() const {
+  switch (LaneCount) {
+    case 1:
+      return Lanes{GetFloat(), 0.f, 0.f, 0.f};
+    case 2:
+      return ToLanes(GetVec2());
+    case 3:
+      return ToLanes(GetVec3());
+    default:
+      return ToLanes(GetColor());
+  }
+}
+
+void TweenerState::Set(const Lanes& v) const {
+  switch (LaneCount) {
+    case 1:
+      SetFloat(v[0]);
+      break;
+    case 2:
+      SetVec2(core::Vec2{v[0], v[1]});
+      break;
+    case 3:
+      SetVec3(core::Vec3{v[0], v[1], v[2]});
+      break;
+    default:
+      SetColor(core::Color{v[0], v[1], v[2], v[3]});
+      break;
+  }
+}
 
 bool TweenerState::Startup() {
   if (Type == Kind::Path) {
@@ -180,8 +208,6 @@ Tween To(Getter<float> getter, Setter<float> setter, float end, float duration) 
   s->LaneCount = 1;
   s->GetFloat = std::move(getter);
   s->SetFloat = std::move(setter);
-  s->Get = [t = s.get()] { return Lanes{t->GetFloat(), 0.f, 0.f, 0.f}; };
-  s->Set = [t = s.get()](const Lanes& v) { t->SetFloat(v[0]); };
   s->End = {end, 0.f, 0.f, 0.f};
   return Add(std::move(s), duration);
 }
@@ -192,8 +218,6 @@ Tween To(Getter<core::Vec2> getter, Setter<core::Vec2> setter, core::Vec2 end, f
   s->LaneCount = 2;
   s->GetVec2 = std::move(getter);
   s->SetVec2 = std::move(setter);
-  s->Get = [t = s.get()] { return ToLanes(t->GetVec2()); };
-  s->Set = [t = s.get()](const Lanes& v) { t->SetVec2(core::Vec2{v[0], v[1]}); };
   s->End = ToLanes(end);
   return Add(std::move(s), duration);
 }
@@ -211,8 +235,6 @@ Tween To(Getter<core::Color> getter, Setter<core::Color> setter, core::Color end
   s->LaneCount = 4;
   s->GetColor = std::move(getter);
   s->SetColor = std::move(setter);
-  s->Get = [t = s.get()] { return ToLanes(t->GetColor()); };
-  s->Set = [t = s.get()](const Lanes& v) { t->SetColor(core::Color{v[0], v[1], v[2], v[3]}); };
   s->End = ToLanes(end);
   return Add(std::move(s), duration);
 }
