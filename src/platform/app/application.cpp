@@ -234,6 +234,16 @@ bool Application::Start() {
     for (float f : {v.x, v.y, v.width, v.height}) rect.Push(f);
     return rect;
   });
+  // What the software compositor drew of the last frame: where it differed from the frame before, when it
+  // draws partly.
+  StateProviders::Register("render.partial",
+                           [] { return Json(render::Renderer::Instance().PartialRedraw()); });
+  StateProviders::Register("render.redrawnPixels",
+                           [] { return Json(render::Renderer::Instance().Stats().RedrawnPixels); });
+  StateProviders::Register("render.redrawnRects",
+                           [] { return Json(render::Renderer::Instance().Stats().RedrawnRects); });
+  StateProviders::Register("render.redrawMismatches",
+                           [] { return Json(render::Renderer::Instance().RedrawMismatches()); });
   StateProviders::Register("log.count", [] { return Json((int64_t)log::LineCount()); });
   StateProviders::Register("log.recent", [] {
     Json lines = Json::MakeArray();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -50,6 +51,20 @@ bool MayHaveGpu() {
   for (const char* node : {"/dev/dri", "/dev/nvidiactl", "/dev/nvidia0"})
     if (access(node, F_OK) == 0) return true;
   return false;
+}
+
+// Partial redraws as KELVORIN_REDRAW asks ("partial", "check": partial and checked, or "full"), else as the
+// mode's default.
+bool PartialRedrawWanted(bool byDefault) {
+  const char* wanted = std::getenv("KELVORIN_REDRAW");
+  if (wanted && (std::strcmp(wanted, "partial") == 0 || std::strcmp(wanted, "check") == 0)) return true;
+  if (wanted && std::strcmp(wanted, "full") == 0) return false;
+  return byDefault;
+}
+
+bool RedrawCheckWanted() {
+  const char* wanted = std::getenv("KELVORIN_REDRAW");
+  return wanted && std::strcmp(wanted, "check") == 0;
 }
 
 }  // namespace
@@ -115,6 +130,8 @@ bool Renderer::OpenHeadless() {
   _mode = RenderMode::Headless;
   _software = true;
   _impl->software = true;
+  _impl->partialRedraw = PartialRedrawWanted(false);
+  _impl->checkRedraw = RedrawCheckWanted();
   _vsync = false;
   _generation += 1;
   UpdateViewport();
@@ -183,6 +200,8 @@ bool Renderer::OpenWindow(const WindowOptions& options) {
   _mode = RenderMode::Window;
   _software = r == nullptr;
   _impl->software = _software;
+  _impl->partialRedraw = _software && PartialRedrawWanted(true);
+  _impl->checkRedraw = _software && RedrawCheckWanted();
   _fullscreen = options.Fullscreen;
   std::string name = "software compositor";
   if (r) {
@@ -212,7 +231,7 @@ void Renderer::Close() {
   m.captureTarget = nullptr;
   if (_renderer) SDL_DestroyRenderer(_renderer);  // destroys every texture made with it
   if (_window) SDL_DestroyWindow(_window);        // and its surface
-  for (SDL_Surface** s : {&m.surface, &m.staging, &m.captureSurface}) {
+  for (SDL_Surface** s : {&m.surface, &m.staging, &m.captureSurface, &m.checkSurface}) {
     if (*s) SDL_FreeSurface(*s);
     *s = nullptr;
   }
@@ -225,6 +244,8 @@ void Renderer::Close() {
   _mode = RenderMode::None;
   _software = false;
   m.software = false;
+  m.partialRedraw = false;
+  m.checkRedraw = false;
   _vsync = false;
   _fullscreen = false;
   UpdateViewport();
@@ -241,6 +262,7 @@ void Renderer::Impl::BindTarget(SDL_Surface* target) {
 void Renderer::UpdateViewport() {
   Impl& m = *_impl;
   m.barsDirty = true;
+  m.canvas.Invalidate();  // a surface made again may come back at the same address, cleared
   if (_mode != RenderMode::Window) {
     _windowSize = {(float)DesignWidth, (float)DesignHeight};
     _viewport = {0.f, 0.f, (float)DesignWidth, (float)DesignHeight};
@@ -409,13 +431,18 @@ void Renderer::RenderFrame() {
         (ws && (ws->w != m.outputWidth || ws->h != m.outputHeight)))
       UpdateViewport();
   }
+  m.canvas.BeginFrame(_software && m.partialRedraw);
   RunPasses(m, _renderer, _stats, [this] { FlushClear(); });
-  if (_renderer) {
-    SDL_RenderPresent(_renderer);
-  } else if (_window && m.windowSurface) {
-    if (m.staging) SDL_BlitSurface(m.staging, nullptr, m.windowSurface, nullptr);
-    SDL_UpdateWindowSurface(_window);
+  const DirtyRegion& drawn = m.canvas.EndFrame();
+  if (_software) {
+    _stats.RedrawnPixels = drawn.Area();
+    _stats.RedrawnRects = (int)drawn.Size();
+    if (m.checkRedraw && m.partialRedraw) CheckRedraw();
   }
+  if (_renderer)
+    SDL_RenderPresent(_renderer);
+  else if (_window && m.windowSurface)
+    PresentSoftware(drawn);
   if (m.passesRemoved) {
     std::erase_if(m.passes, [](const Pass& p) { return !p.draw; });
     m.passesRemoved = false;
@@ -426,6 +453,73 @@ void Renderer::RenderFrame() {
   m.streaksPrev = m.streaksNow;
   m.streaksPrevCount = m.streaksNowCount;
   m.streaksNowCount = 0;
+}
+
+// Shows what the frame drew: nothing when it drew nothing (the window shows that frame already), else only
+// the rectangles drawn.
+void Renderer::PresentSoftware(const DirtyRegion& drawn) {
+  Impl& m = *_impl;
+  if (drawn.Empty()) return;
+  if (drawn.Whole()) {
+    if (m.staging) SDL_BlitSurface(m.staging, nullptr, m.windowSurface, nullptr);
+    SDL_UpdateWindowSurface(_window);
+    return;
+  }
+  int count = 0;
+  for (const IntRect& r : drawn) {
+    SDL_Rect rect{r.x, r.y, r.w, r.h};
+    if (m.staging) {
+      SDL_Rect to = rect;  // the blit clips its destination rectangle in place
+      SDL_BlitSurface(m.staging, &rect, m.windowSurface, &to);
+    }
+    m.presentRects[(size_t)count++] = rect;
+  }
+  SDL_UpdateWindowSurfaceRects(_window, m.presentRects.data(), count);
+}
+
+// Draws the frame again, whole, into a surface of its own and compares the two within the design screen:
+// a difference is logged (once) and counted.
+void Renderer::CheckRedraw() {
+  Impl& m = *_impl;
+  SDL_Surface* shown = m.staging ? m.staging : _mode == RenderMode::Window ? m.windowSurface : m.surface;
+  if (!shown) return;
+  if (m.checkSurface && (m.checkSurface->w != shown->w || m.checkSurface->h != shown->h)) {
+    SDL_FreeSurface(m.checkSurface);
+    m.checkSurface = nullptr;
+  }
+  if (!m.checkSurface)
+    m.checkSurface = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!m.checkSurface) return;
+  m.BindTarget(m.checkSurface);
+  RenderStats stats;
+  RunPasses(m, nullptr, stats, [this] { FlushClear(); });
+  m.BindTarget(shown);
+  const SDL_Rect& vp = m.viewportPx;
+  for (int y = std::max(vp.y, 0); y < std::min(vp.y + vp.h, shown->h); ++y) {
+    const auto* a = (const uint32_t*)((const uint8_t*)shown->pixels + (size_t)y * (size_t)shown->pitch);
+    const auto* b =
+        (const uint32_t*)((const uint8_t*)m.checkSurface->pixels + (size_t)y * (size_t)m.checkSurface->pitch);
+    for (int x = std::max(vp.x, 0); x < std::min(vp.x + vp.w, shown->w); ++x) {
+      if (((a[x] ^ b[x]) & 0x00FFFFFFu) == 0) continue;
+      m.redrawMismatches += 1;
+      log::Once(log::Level::Warning, "redraw-check",
+                "Partial redraw differs from a whole one in frame " + std::to_string(m.frame) + " at (" +
+                    std::to_string(x) + ", " + std::to_string(y) + ")");
+      return;
+    }
+  }
+}
+
+int64_t Renderer::RedrawMismatches() const {
+  return _impl->redrawMismatches;
+}
+
+void Renderer::SetPartialRedraw(bool partial) {
+  _impl->partialRedraw = partial && _software;
+}
+
+bool Renderer::PartialRedraw() const {
+  return _impl->partialRedraw;
 }
 
 void Renderer::FlushClear() {

@@ -18,6 +18,8 @@ struct SDL_Window;
 
 namespace kelvorin::platform::render {
 
+class DirtyRegion;
+
 enum class RenderMode : uint8_t {
   /// Nothing is drawn (--no-render, or before a renderer is opened): draw calls do nothing, sizes and
   /// sprites still answer.
@@ -62,6 +64,10 @@ struct RenderStats {
   int CacheHits = 0;
   int CacheMisses = 0;
   int CacheEntries = 0;
+  /// Pixels the software compositor drew in the frame (all of them when drawn whole, none when nothing
+  /// changed), and in how many rectangles.
+  int64_t RedrawnPixels = 0;
+  int RedrawnRects = 0;
 };
 
 /// The window (or offscreen surface) and everything drawn into it.
@@ -136,6 +142,14 @@ class Renderer {
   core::Color ClearColor = core::Color::Black();
   /// Renders one frame and presents it. Does nothing when not open.
   void RenderFrame();
+  /// Whether the software compositor draws only the part of a frame that differs from the last one, and
+  /// shows only that part in the window: the same pixels as a whole redraw. On by default in a window, off
+  /// headless; KELVORIN_REDRAW=partial or full sets it when a renderer opens.
+  void SetPartialRedraw(bool partial);
+  bool PartialRedraw() const;
+  /// Frames whose partial redraw differed from a whole one, counted while KELVORIN_REDRAW=check has each
+  /// partial frame drawn again whole and compared (a check for the compositor's developers; slow).
+  int64_t RedrawMismatches() const;
   /// Adds a draw pass; passes run by order, equal orders in the order they were added. Returns its id.
   uint32_t AddPass(int order, std::function<void()> draw);
   void RemovePass(uint32_t id);
@@ -177,6 +191,8 @@ class Renderer {
   Renderer();
   ~Renderer();
   void UpdateViewport();
+  void PresentSoftware(const DirtyRegion& drawn);
+  void CheckRedraw();
   /// Clears the frame if nothing covered it yet; every draw call runs it first.
   void FlushClear();
   /// `dest` in output pixels.

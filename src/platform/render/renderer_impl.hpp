@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/frame_canvas.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/soft_canvas.hpp"
 
@@ -56,7 +57,15 @@ struct Renderer::Impl {
   SDL_Surface* windowSurface = nullptr;
   SDL_Surface* captureSurface = nullptr;
   SDL_Texture* captureTarget = nullptr;
-  SoftCanvas canvas;
+  FrameCanvas canvas;
+  /// Frames are drawn where they differ from the last one (see Renderer::SetPartialRedraw).
+  bool partialRedraw = false;
+  /// Each partial frame is checked against a whole redraw into `checkSurface` (KELVORIN_REDRAW=check).
+  bool checkRedraw = false;
+  SDL_Surface* checkSurface = nullptr;
+  int64_t redrawMismatches = 0;
+  /// The rectangles of a frame shown in the window.
+  std::array<SDL_Rect, DirtyRegion::MaxRects> presentRects{};
 
   // Design pixels to output pixels.
   float scale = 1.f;

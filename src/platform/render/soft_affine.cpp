@@ -455,29 +455,27 @@ void SoftCanvas::BlitAffine(const SoftImage& img, PixelRect src, const AffineMap
   for (int ty = by0; ty < by1; ++ty) {
     double y = (double)ty + 0.5;
     // The sample of target column 0 (its centre), then the columns whose sample lies within a pixel of the
-    // region, where bilinear taps can reach it.
+    // region, where bilinear taps can reach it. The row's samples step from its first such column within
+    // `bounds` whatever the clip, so a clipped blit draws the very pixels of an unclipped one.
     double u0 = ox + 0.5 * map.dxX + y * map.dyX, v0 = oy + 0.5 * map.dxY + y * map.dyY;
-    double lo = (double)bx0, hi = (double)(bx1 - 1);
+    double lo = (double)bounds.x, hi = (double)bounds.x + (double)bounds.w - 1.0;
     LimitSpan(u0, map.dxX, invX, -1.0, (double)src.width, lo, hi);
     LimitSpan(v0, map.dxY, invY, -1.0, (double)src.height, lo, hi);
     if (hi < lo) continue;
-    // lo and hi lie within [bx0, bx1 - 1] here.
-    int tx0 = std::max(bx0, Mathf::SaturateToInt(std::floor(lo))),
-        tx1 = std::min(bx1, Mathf::SaturateToInt(std::ceil(hi)) + 1);
-    if (tx1 <= tx0) continue;
-    int64_t u = Fixed(u0 + (double)tx0 * map.dxX), v = Fixed(v0 + (double)tx0 * map.dxY);
+    // lo and hi lie within the bounds' columns here.
+    const int start = std::max(bounds.x, Mathf::SaturateToInt(std::floor(lo)));
+    int tx0 = std::max(bx0, start), tx1 = std::min(bx1, Mathf::SaturateToInt(std::ceil(hi)) + 1);
     if (disc) {
       // The samples of the columns kept are stepped from the same start, so they are those drawn without it.
       double dlo = lo, dhi = hi;
       LimitToDisc(u0, v0, map.dxX, map.dxY, discU, discV, discRadius, dlo, dhi);
       if (dhi < dlo) continue;
-      const int from = std::max(tx0, Mathf::SaturateToInt(std::floor(dlo)));
+      tx0 = std::max(tx0, Mathf::SaturateToInt(std::floor(dlo)));
       tx1 = std::min(tx1, Mathf::SaturateToInt(std::ceil(dhi)) + 1);
-      if (tx1 <= from) continue;
-      u += (int64_t)(from - tx0) * du;
-      v += (int64_t)(from - tx0) * dv;
-      tx0 = from;
     }
+    if (tx1 <= tx0) continue;
+    int64_t u = Fixed(u0 + (double)start * map.dxX) + (int64_t)(tx0 - start) * du;
+    int64_t v = Fixed(v0 + (double)start * map.dxY) + (int64_t)(tx0 - start) * dv;
     Row row{_pixels + (size_t)ty * (size_t)_pitch, tx0, tx1, u, v};
 #if defined(KELVORIN_AFFINE_AVX2)
     if (avx512) {

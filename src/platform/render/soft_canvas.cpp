@@ -1,6 +1,7 @@
 #include "platform/render/soft_canvas.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -306,6 +307,8 @@ Tint Tint::From(core::Color c) {
 }
 
 SoftImage::SoftImage(const Image& image) : _width(image.Width()), _height(image.Height()) {
+  static std::atomic<uint64_t> serials{0};
+  _serial = ++serials;
   _pixels.resize((size_t)_width * (size_t)_height);
   _rowStart.assign((size_t)_height, 0);
   _rowEnd.assign((size_t)_height, 0);
@@ -405,15 +408,17 @@ void SoftCanvas::Blit(const SoftImage& img, PixelRect src, int x, int y, Tint ti
 void SoftCanvas::BlitScaled(const SoftImage& img, PixelRect src, float x, float y, float w, float h,
                             Tint tint) {
   if (!_pixels || tint.a == 0 || w <= 0.f || h <= 0.f) return;
-  int x0 = std::max(Mathf::RoundToInt(x), _clip.x),
-      x1 = std::min(Mathf::RoundToInt(x + w), _clip.x + _clip.w);
+  const int left = Mathf::RoundToInt(x);
+  int x0 = std::max(left, _clip.x), x1 = std::min(Mathf::RoundToInt(x + w), _clip.x + _clip.w);
   int y0 = std::max(Mathf::RoundToInt(y), _clip.y),
       y1 = std::min(Mathf::RoundToInt(y + h), _clip.y + _clip.h);
   if (x1 <= x0 || y1 <= y0) return;
   float kx = (float)src.width / w, ky = (float)src.height / h;
-  // Source columns step in 16.16 fixed point from the first covered column's centre.
+  // Source columns step in 16.16 fixed point from the centre of the drawing's first column, wherever the clip
+  // starts, so a clipped drawing shows the very pixels of an unclipped one.
   int64_t step = (int64_t)Mathf::SaturateToInt64((double)kx * 65536.0);
-  int64_t first = (int64_t)Mathf::SaturateToInt64(((double)x0 + 0.5 - (double)x) * (double)kx * 65536.0);
+  int64_t first = (int64_t)Mathf::SaturateToInt64(((double)left + 0.5 - (double)x) * (double)kx * 65536.0) +
+                  ((int64_t)x0 - left) * step;
   int64_t maxCol = (int64_t)(src.width - 1);
   bool identity = tint.Identity();
   for (int ty = y0; ty < y1; ++ty) {
@@ -504,16 +509,17 @@ void SoftCanvas::BlitCoverage(const uint8_t* coverage, int stride, PixelRect src
 void SoftCanvas::BlitCoverageScaled(const uint8_t* coverage, int stride, PixelRect src, float x, float y,
                                     float w, float h, Tint tint) {
   if (!_pixels || tint.a == 0 || w <= 0.f || h <= 0.f) return;
-  int x0 = std::max(Mathf::RoundToInt(x), _clip.x),
-      x1 = std::min(Mathf::RoundToInt(x + w), _clip.x + _clip.w);
+  const int left = Mathf::RoundToInt(x);
+  int x0 = std::max(left, _clip.x), x1 = std::min(Mathf::RoundToInt(x + w), _clip.x + _clip.w);
   int y0 = std::max(Mathf::RoundToInt(y), _clip.y),
       y1 = std::min(Mathf::RoundToInt(y + h), _clip.y + _clip.h);
   if (x1 <= x0 || y1 <= y0) return;
   const uint32_t full = Covered(255, tint);
   float kx = (float)src.width / w, ky = (float)src.height / h;
-  // As BlitScaled: source columns step in 16.16 fixed point from the first covered column's centre.
+  // As BlitScaled: source columns step in 16.16 fixed point from the drawing's first column's centre.
   int64_t step = (int64_t)Mathf::SaturateToInt64((double)kx * 65536.0);
-  int64_t first = (int64_t)Mathf::SaturateToInt64(((double)x0 + 0.5 - (double)x) * (double)kx * 65536.0);
+  int64_t first = (int64_t)Mathf::SaturateToInt64(((double)left + 0.5 - (double)x) * (double)kx * 65536.0) +
+                  ((int64_t)x0 - left) * step;
   int64_t maxCol = (int64_t)(src.width - 1);
   for (int ty = y0; ty < y1; ++ty) {
     int sy = src.y + std::clamp(Mathf::FloorToInt(((float)ty + 0.5f - y) * ky), 0, src.height - 1);

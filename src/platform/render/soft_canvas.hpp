@@ -26,6 +26,9 @@ class SoftImage {
   int RowStart(int y) const { return _rowStart[(size_t)y]; }
   int RowEnd(int y) const { return _rowEnd[(size_t)y]; }
   size_t Bytes() const { return _pixels.size() * 4u; }
+  /// A process-unique number for these pixels, which never change (a copy keeps it): a frame drawn from
+  /// the same serials draws the same pixels.
+  uint64_t Serial() const { return _serial; }
   /// The pixels back as a straight-alpha image (colours of faint pixels rounded).
   Image ToImage() const;
 
@@ -35,6 +38,7 @@ class SoftImage {
   bool _opaque = false;
   bool _clearBorder = true;
   double _visibleRadius = 0.0;
+  uint64_t _serial = 0;
   std::vector<uint32_t> _pixels;
   std::vector<int> _rowStart;
   std::vector<int> _rowEnd;
