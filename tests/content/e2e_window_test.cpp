@@ -27,13 +27,13 @@ class WindowTest : public kelvorin::testing::TempFolderTest {
     if (!OnPath("xvfb-run") || !OnPath("openbox"))
       GTEST_SKIP() << "no virtual display or window manager here";
   }
-  /// Runs a scenario in the window, under the window manager.
-  Result RunScript(const std::string& script) {
+  /// Runs a scenario in the window, under the window manager, after `env` (variable assignments).
+  Result RunScript(const std::string& script, const std::string& env = "") {
     fs::path file = dir / "scenario.txt";
     std::ofstream(file) << script;
     return RunGame("--save-dir " + Quote((dir / "save").string()) + " --script " + Quote(file.string()),
                    dir / "stderr.txt",
-                   "timeout 120 " + Quote(KELVORIN_SOURCE_DIR "/scripts/with-window-manager"));
+                   env + " timeout 120 " + Quote(KELVORIN_SOURCE_DIR "/scripts/with-window-manager"));
   }
 };
 
@@ -59,6 +59,26 @@ TEST_F(WindowTest, F11AndAltEnterSwitchFullscreenAndTheLetterboxFollows) {
       "key Right Alt down\nkey Keypad Enter down\nframes 1\nkey Keypad Enter up\nkey Right Alt up\n"
       "wait 1\n"
       "expect window.fullscreen true\n");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+}
+
+// The window's frames are drawn only where they change, and each is checked against a whole redraw: through
+// the daily reward over the menu, a pressed button's ripple, a dialog, and a letterboxed window.
+TEST_F(WindowTest, PartlyRedrawnFramesMatchWholeRedraws) {
+  Result r = RunScript(
+      "wait 2.5\n"
+      "expect render.partial true\n"
+      "expect active.DialogDailyReward true\n"
+      "tap DialogDailyReward/ButtonCollect\n"
+      "wait 1.5\n"
+      "press 658 58\nframes 8\nrelease\n"
+      "wait 1\n"
+      "expect active.DialogSetting true\n"
+      "tap DialogSetting/ButtonClose\n"
+      "set window.size [900,1000]\n"
+      "wait 1.5\n"
+      "expect render.redrawMismatches 0\n",
+      "KELVORIN_REDRAW=check");
   EXPECT_EQ(r.code, 0) << r.out << r.err;
 }
 
