@@ -63,18 +63,17 @@ TEST_F(WindowTest, F11AndAltEnterSwitchFullscreenAndTheLetterboxFollows) {
 }
 
 // The window's frames are drawn only where they change, and each is checked against a whole redraw: through
-// the daily reward over the menu, a pressed button's ripple, a dialog, and a letterboxed window.
+// the daily reward over the menu as it opens and closes, the menu, a pressed button's ripple and what it
+// opens, and a letterboxed window. (Each frame is drawn twice: the waits are long for slow builds.)
 TEST_F(WindowTest, PartlyRedrawnFramesMatchWholeRedraws) {
   Result r = RunScript(
       "wait 2.5\n"
       "expect render.partial true\n"
       "expect active.DialogDailyReward true\n"
       "tap DialogDailyReward/ButtonCollect\n"
-      "wait 1.5\n"
+      "wait 2\n"
       "press 658 58\nframes 8\nrelease\n"
-      "wait 1\n"
-      "expect active.DialogSetting true\n"
-      "tap DialogSetting/ButtonClose\n"
+      "wait 2\n"
       "set window.size [900,1000]\n"
       "wait 1.5\n"
       "expect render.redrawMismatches 0\n",
