@@ -137,8 +137,12 @@ TEST(FrameCanvasTest, PartialFramesOfAMovingSceneMatchWholeRedraws) {
     const DirtyRegion& drawn = framed.EndFrame();
     int at = FirstDifference(partial, whole);
     ASSERT_EQ(at, -1) << "frame " << f << " differs at (" << at % W << ", " << at / W << ")";
-    if (f == 0) EXPECT_TRUE(drawn.Whole());
-    if (f > 45) EXPECT_TRUE(drawn.Empty()) << f;
+    if (f == 0) {
+      EXPECT_TRUE(drawn.Whole());
+    }
+    if (f > 45) {
+      EXPECT_TRUE(drawn.Empty()) << f;
+    }
     partly += f > 0 && f <= 45 && drawn.Area() < (int64_t)W * H ? 1 : 0;
   }
   // All but the frames where the shade comes and goes and the backdrop goes.
@@ -310,12 +314,13 @@ TEST_F(RenderTest, PartialRedrawsOfMovingSpritesMatchWholeOnes) {
     pose(f);
     partial.push_back(Render());
     int64_t redrawn = r.Stats().RedrawnPixels;
-    if (f == 0)
+    if (f == 0) {
       EXPECT_EQ(redrawn, (int64_t)Renderer::DesignWidth * Renderer::DesignHeight);
-    else if (f < 20)
+    } else if (f < 20) {
       EXPECT_LT(redrawn, (int64_t)Renderer::DesignWidth * Renderer::DesignHeight / 4) << f;
-    else if (f > 20)
+    } else if (f > 20) {
       EXPECT_EQ(redrawn, 0) << f;
+    }
   }
   r.SetPartialRedraw(false);
   for (int f = 0; f < 24; ++f) {

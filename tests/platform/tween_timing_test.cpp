@@ -333,9 +333,9 @@ TEST_F(TweenTimingTest, KillByTargetFindsTweensAfterOthersLeftTheList) {
   core::Node* a = core::CreateNode("a");
   core::Node* b = core::CreateNode("b");
   core::Node* c = core::CreateNode("c");
-  Tween moveA = Move(a, {1.f, 0.f, 0.f}, 1.f);
+  Move(a, {1.f, 0.f, 0.f}, 1.f);
   Tween moveB = Move(b, {1.f, 0.f, 0.f}, 1.f);
-  Tween moveC = Move(c, {1.f, 0.f, 0.f}, 1.f);
+  Move(c, {1.f, 0.f, 0.f}, 1.f);
   // A target given after the tween was made counts as well.
   Tween valueC = To([] { return 0.f; }, [](float) {}, 1.f, 1.f).SetTarget(*c);
   EXPECT_EQ(Tweens::Kill(*a), 1);  // the ones after it move up the list

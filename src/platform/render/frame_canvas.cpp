@@ -49,6 +49,11 @@ IntRect Span(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   return {(int)x0, (int)y0, (int)std::max<int64_t>(0, x1 - x0), (int)std::max<int64_t>(0, y1 - y0)};
 }
 
+// The rectangle at (x, y) of size w × h, as Span computes it.
+IntRect SpanOf(int64_t x, int64_t y, int64_t w, int64_t h) {
+  return Span(x, y, x + w, y + h);
+}
+
 // Where the software compositor rounds a scaled drawing's edges.
 IntRect ScaledArea(float x, float y, float w, float h) {
   return Span(core::Mathf::RoundToInt(x), core::Mathf::RoundToInt(y), core::Mathf::RoundToInt(x + w),
@@ -183,6 +188,28 @@ void FrameCanvas::Keep(Command& c, IntRect area) {
   _commands.push_back(c);
 }
 
+FrameCanvas::Command FrameCanvas::OfPicture(Op op, const SoftImage& image, Tint tint) {
+  Command c;
+  c.op = op;
+  c.image = &image;
+  c.serial = image.Serial();
+  c.tint = tint;
+  return c;
+}
+
+void FrameCanvas::PlaceOnto(Command& c, float x, float y, float w, float h) {
+  c.fx = x;
+  c.fy = y;
+  c.fw = w;
+  c.fh = h;
+}
+
+void FrameCanvas::KeepCoverage(Command& c, IntRect area, const uint8_t* coverage, int stride) {
+  const size_t count = _commands.size();
+  Keep(c, area);
+  if (_commands.size() > count) _commands.back().offset = CopyCoverage(coverage, stride, c.src);
+}
+
 size_t FrameCanvas::CopyCoverage(const uint8_t* coverage, int stride, PixelRect src) {
   const size_t offset = _coverage.size();
   _coverage.resize(offset + (size_t)src.width * (size_t)src.height);
@@ -248,7 +275,7 @@ void FrameCanvas::FillRect(IntRect rect, core::Color color) {
   c.op = Op::Fill;
   c.rect = rect;
   c.color = color;
-  Keep(c, Span(rect.x, rect.y, (int64_t)rect.x + rect.w, (int64_t)rect.y + rect.h));
+  Keep(c, SpanOf(rect.x, rect.y, rect.w, rect.h));
 }
 
 void FrameCanvas::Blit(const SoftImage& image, PixelRect src, int x, int y, Tint tint) {
@@ -258,14 +285,10 @@ void FrameCanvas::Blit(const SoftImage& image, PixelRect src, int x, int y, Tint
     return;
   }
   if (tint.a == 0) return;
-  Command c;
-  c.op = Op::Blit;
-  c.image = &image;
-  c.serial = image.Serial();
+  Command c = OfPicture(Op::Blit, image, tint);
   c.src = src;
   c.rect = {x, y, 0, 0};
-  c.tint = tint;
-  Keep(c, Span(x, y, (int64_t)x + src.width, (int64_t)y + src.height));
+  Keep(c, SpanOf(x, y, src.width, src.height));
 }
 
 void FrameCanvas::BlitScaled(const SoftImage& image, PixelRect src, float x, float y, float w, float h,
@@ -276,16 +299,9 @@ void FrameCanvas::BlitScaled(const SoftImage& image, PixelRect src, float x, flo
     return;
   }
   if (tint.a == 0 || w <= 0.f || h <= 0.f) return;
-  Command c;
-  c.op = Op::Scaled;
-  c.image = &image;
-  c.serial = image.Serial();
+  Command c = OfPicture(Op::Scaled, image, tint);
   c.src = src;
-  c.tint = tint;
-  c.fx = x;
-  c.fy = y;
-  c.fw = w;
-  c.fh = h;
+  PlaceOnto(c, x, y, w, h);
   Keep(c, ScaledArea(x, y, w, h));
 }
 
@@ -301,9 +317,7 @@ void FrameCanvas::BlitCoverage(const uint8_t* coverage, int stride, PixelRect sr
   c.src = src;
   c.rect = {x, y, 0, 0};
   c.tint = tint;
-  const size_t count = _commands.size();
-  Keep(c, Span(x, y, (int64_t)x + src.width, (int64_t)y + src.height));
-  if (_commands.size() > count) _commands.back().offset = CopyCoverage(coverage, stride, src);
+  KeepCoverage(c, SpanOf(x, y, src.width, src.height), coverage, stride);
 }
 
 void FrameCanvas::BlitCoverageScaled(const uint8_t* coverage, int stride, PixelRect src, float x, float y,
@@ -318,13 +332,8 @@ void FrameCanvas::BlitCoverageScaled(const uint8_t* coverage, int stride, PixelR
   c.op = Op::CoverageScaled;
   c.src = src;
   c.tint = tint;
-  c.fx = x;
-  c.fy = y;
-  c.fw = w;
-  c.fh = h;
-  const size_t count = _commands.size();
-  Keep(c, ScaledArea(x, y, w, h));
-  if (_commands.size() > count) _commands.back().offset = CopyCoverage(coverage, stride, src);
+  PlaceOnto(c, x, y, w, h);
+  KeepCoverage(c, ScaledArea(x, y, w, h), coverage, stride);
 }
 
 void FrameCanvas::BlitAffine(const SoftImage& image, PixelRect src, const SoftCanvas::AffineMap& map,
@@ -335,15 +344,11 @@ void FrameCanvas::BlitAffine(const SoftImage& image, PixelRect src, const SoftCa
     return;
   }
   if (tint.a == 0 || src.width <= 0 || src.height <= 0) return;
-  Command c;
-  c.op = Op::Affine;
-  c.image = &image;
-  c.serial = image.Serial();
+  Command c = OfPicture(Op::Affine, image, tint);
   c.src = src;
   c.map = map;
   c.bounds = bounds;
-  c.tint = tint;
-  Keep(c, Span(bounds.x, bounds.y, (int64_t)bounds.x + bounds.w, (int64_t)bounds.y + bounds.h));
+  Keep(c, SpanOf(bounds.x, bounds.y, bounds.w, bounds.h));
 }
 
 void FrameCanvas::BlitRadial(const SoftImage& image, int x, int y, Tint tint, core::Vec2 centre,
@@ -354,16 +359,12 @@ void FrameCanvas::BlitRadial(const SoftImage& image, int x, int y, Tint tint, co
     return;
   }
   if (tint.a == 0) return;
-  Command c;
-  c.op = Op::Radial;
-  c.image = &image;
-  c.serial = image.Serial();
+  Command c = OfPicture(Op::Radial, image, tint);
   c.rect = {x, y, 0, 0};
-  c.tint = tint;
   c.centre = centre;
   c.start = startDeg;
   c.sweep = sweepDeg;
-  Keep(c, Span(x, y, (int64_t)x + image.Width(), (int64_t)y + image.Height()));
+  Keep(c, SpanOf(x, y, image.Width(), image.Height()));
 }
 
 }  // namespace kelvorin::platform::render

@@ -92,8 +92,15 @@ class FrameCanvas {
   void DrawnDirectly() {
     if (_target == _frameTarget) _previousValid = false;
   }
+  /// A drawing of `image` in `tint`.
+  static Command OfPicture(Op op, const SoftImage& image, Tint tint);
+  /// Sets the rectangle a scaled drawing is drawn onto.
+  static void PlaceOnto(Command& c, float x, float y, float w, float h);
   /// Keeps `c` when its area within its clip is not empty.
   void Keep(Command& c, IntRect area);
+  /// Keeps a coverage drawing as `Keep` does, with a copy of its bytes (the glyph page may change before the
+  /// frame ends).
+  void KeepCoverage(Command& c, IntRect area, const uint8_t* coverage, int stride);
   /// `before` kept by the last frame, `now` by this one.
   bool Same(const Command& before, const Command& now) const;
   void Damage(const Command& c) { _dirty.Add(c.area); }
